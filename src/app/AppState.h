@@ -1,0 +1,20 @@
+#pragma once
+
+#include "model/EventStore.h"
+#include "model/Selection.h"
+#include "model/SongTiming.h"
+
+namespace sonvel {
+
+// Every record of the running program, created once by main (or by a test or the CLI).
+// Operations take the records they need by reference; nothing reaches a global.
+struct AppState {
+  explicit AppState(int32_t capacity = DEFAULT_CAPACITY) : store(capacity) {}
+
+  EventStore store;
+  SongTiming timing;
+  Selection selection;
+  ChannelPrograms channelPrograms{};
+};
+
+}  // namespace sonvel
