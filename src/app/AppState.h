@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drums/DrumBank.h"
 #include "model/EventStore.h"
 #include "model/Selection.h"
 #include "model/SongTiming.h"
@@ -9,12 +10,13 @@ namespace sonvel {
 // Every record of the running program, created once by main (or by a test or the CLI).
 // Operations take the records they need by reference; nothing reaches a global.
 struct AppState {
-  explicit AppState(int32_t capacity = DEFAULT_CAPACITY) : store(capacity) {}
+  explicit AppState(int32_t capacity = DEFAULT_CAPACITY);
 
   EventStore store;
   SongTiming timing;
   Selection selection;
   ChannelPrograms channelPrograms{};
+  DrumBank drumBank{};
 };
 
 }  // namespace sonvel

@@ -117,3 +117,14 @@ UserMessage songFullMessage(const EventStore& store) {
           std::string(SONVEL_ERROR), MessageIcon::Error};
 }
 }  // namespace sonvel
+
+namespace sonvel {
+void deleteChannel(EventStore& store, int channel) {
+  EventArray& song = store.songEvents;
+  int32_t kept = 0;
+  for (int32_t i = 0; i < song.count; ++i) {
+    if (channelOf(song[i].message) != channel) song[kept++] = song[i];
+  }
+  song.count = kept;
+}
+}  // namespace sonvel

@@ -99,3 +99,9 @@ namespace sonvel {
 // The message shown when a merge or paste is refused because the song would not fit.
 UserMessage songFullMessage(const EventStore& store);
 }  // namespace sonvel
+
+namespace sonvel {
+// Drops every event of that channel from songEvents, at any time; the rest keep their order.
+// No undo snapshot (Delete > Whole Channel and the drum editor's OK rely on that).
+void deleteChannel(EventStore& store, int channel);
+}  // namespace sonvel
