@@ -11,6 +11,10 @@
 
 namespace sonvel {
 
+struct ValueDialogSetup;   // src/edit/ValueDialog.h: kind, caption, range, start, labels
+struct InputDeviceEntry;   // src/midiio: one entry of the Select Input Device list
+class DrumEditSession;     // src/app/DrumEditor.h: the Drum Edit dialog's state and actions
+
 // A common open or save dialog, as the command asks for it.
 struct FileDialogRequest {
   std::string title;
@@ -29,17 +33,36 @@ class UserInterface : public MessageSink {
   // The chosen path, or nothing when cancelled.
   virtual std::optional<std::string> choosePath(const FileDialogRequest& request) = 0;
 
-  // Invalidate the note view so that the next paint redraws it (or the whole window).
+  // The value dialog: the scrollbar position confirmed with OK, or nothing on Cancel.
+  virtual std::optional<int32_t> askValue(const ValueDialogSetup& setup) = 0;
+  // The Volume Pattern dialog over the 32 slider positions (1-127); true on OK.
+  virtual bool askStepPattern(std::array<uint8_t, 32>& stepPattern) = 0;
+  // The text dialog ("Edit Track Name" or "Edit Lyric"): the text confirmed with OK.
+  virtual std::optional<std::string> editText(const std::string& title,
+                                              const std::string& current) = 0;
+  // The Select Input Device dialog: the tag of the entry chosen with OK.
+  virtual std::optional<int16_t> chooseInputDevice(const std::vector<InputDeviceEntry>& entries,
+                                                   int16_t current) = 0;
+  // The Drum Edit dialog, modal over the session until OK, Cancel or Escape closes it.
+  virtual void runDrumEditDialog(DrumEditSession& session) = 0;
+  // The About box; eventCount fills its song information line.
+  virtual void showAbout(int32_t eventCount) = 0;
+  // Open the help document with the desktop's default handler; failures are silent.
+  virtual void openHelp() = 0;
+  // Exit: close the main window, which runs the shut-down.
+  virtual void closeMainWindow() = 0;
+
+  // Invalidate the note view so that the next paint redraws it; repaintWindow the whole window.
   virtual void repaintView() = 0;
-  virtual void repaintWindow() { repaintView(); }
+  virtual void repaintWindow() = 0;
   // Refill the channel picker with the 16 track names and show the current channel.
   virtual void refreshChannelPicker() = 0;
   // Show the current channel's program in the instrument picker.
-  virtual void refreshInstrumentPicker() {}
+  virtual void refreshInstrumentPicker() = 0;
   // Set the check mark of a menu item to the value of its flag.
   virtual void setMenuCheck(int commandId, bool checked) = 0;
   // Give the keyboard focus back to the main window.
-  virtual void focusMainWindow() {}
+  virtual void focusMainWindow() = 0;
 };
 
 }  // namespace sonvel
