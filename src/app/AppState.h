@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ViewState.h"
 #include "drums/DrumBank.h"
 #include "model/EventStore.h"
 #include "model/Selection.h"
@@ -17,6 +18,7 @@ struct AppState {
   Selection selection;
   ChannelPrograms channelPrograms{};
   DrumBank drumBank{};
+  ViewState view;
 };
 
 }  // namespace sonvel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "model/SongTiming.h"
+
+namespace sonvel {
+
+// Client geometry of the main window, in pixels (ranges include both ends).
+inline constexpr int VIEW_TOP = 32;           // first row of the note view
+inline constexpr int VIEW_BOTTOM = 544;       // first row of the label strip
+inline constexpr int VIEW_WIDTH = 896;        // note view columns 0-895
+inline constexpr int KEY_WIDTH = 7;           // pitch-axis units (columns) per key
+inline constexpr int MAX_SCROLL_STEP = 4096;  // the measure scrollbar's maximum
+
+// What the note view shows and what the mouse is doing. One instance for the whole run;
+// scrollStep and zoomed survive New and Open.
+struct ViewState {
+  int32_t scrollStep = 0;  // grid step in the top row, 0-4096; equals the scrollbar position
+  int32_t zoomed = 0;      // 0: one row per step; 1: four rows per step
+
+  // The row of the play line on the canvas, set by the start of playback to the row of the
+  // start position without drawing it; the painter moves it with XOR.
+  int32_t playLineY = VIEW_TOP;
+
+  int32_t dragging = 0;         // a left-button selection drag is running
+  int32_t rightButtonDown = 0;  // the right button went down over the client area
+
+  // What a right-button drag records during a recording; at most one of the last two is set.
+  int32_t mouseActionVolume = 0;
+  int32_t mouseActionPitchWheel = 0;
+  int32_t mouseActionModWheel = 0;
+};
+
+// Client row of a song time (ms): 32 + f * (time / msPerStep - scrollStep), f = 4 when zoomed.
+// Not clamped: rows outside the note view are the caller's to skip or clamp.
+int32_t rowOfTime(const ViewState& view, const SongTiming& timing, int32_t time);
+
+// Song time (ms) at a client row: the start of the step under it when zoomed, otherwise the
+// start of the measure that holds that step. Rows above the view give times before the start.
+int32_t timeAtRow(const ViewState& view, const SongTiming& timing, int32_t y);
+
+}  // namespace sonvel
