@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DrumEditorState.h"
 #include "app/ViewState.h"
 #include "drums/DrumBank.h"
 #include "model/EventStore.h"
@@ -19,6 +20,7 @@ struct AppState {
   ChannelPrograms channelPrograms{};
   DrumBank drumBank{};
   ViewState view;
+  DrumEditorState drumEditor;
 };
 
 }  // namespace sonvel
