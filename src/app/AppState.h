@@ -3,6 +3,8 @@
 #include "app/DrumEditorState.h"
 #include "app/ViewState.h"
 #include "drums/DrumBank.h"
+#include "midiio/MidiEngine.h"
+#include "midiio/TransportState.h"
 #include "model/EventStore.h"
 #include "model/Selection.h"
 #include "model/SongTiming.h"
@@ -21,6 +23,8 @@ struct AppState {
   DrumBank drumBank{};
   ViewState view;
   DrumEditorState drumEditor;
+  TransportState transport;
+  MidiEngine engine;  // the ports and the player's and recorder's runtime
 };
 
 }  // namespace sonvel

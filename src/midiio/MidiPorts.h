@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace sonvel {
+
+// The output port: the system's default output (the built-in synthesizer) or a MIDI port.
+class MidiOutput {
+ public:
+  virtual ~MidiOutput() = default;
+  // Opens the default output; true on success. UI thread.
+  virtual bool open() = 0;
+  // Sends one packed short message (status in bits 0-7). Any thread; a message that cannot be
+  // sent is lost. Never called on a closed port.
+  virtual void send(uint32_t message) = 0;
+  // UI thread, after the tick thread has ended.
+  virtual void close() = 0;
+};
+
+// Called for every message of a started input port, on the port's own thread: the notification
+// code (MIM_DATA), the packed short message and the ms since the port was started.
+using MidiInputCallback = std::function<void(uint32_t kind, uint32_t message, uint32_t time)>;
+
+// The MIDI input ports, one open at a time. UI thread, except the callback.
+class MidiInput {
+ public:
+  virtual ~MidiInput() = default;
+  // Input devices, numbered from 0.
+  virtual int deviceCount() = 0;
+  // The product name of a device, or nothing when its capabilities cannot be read.
+  virtual std::optional<std::string> deviceName(int device) = 0;
+  // Opens a device, stopped; true on success.
+  virtual bool open(int device, MidiInputCallback callback) = 0;
+  // Drops anything pending; true on success.
+  virtual bool reset() = 0;
+  // Delivery begins; time stamps count from here.
+  virtual void start() = 0;
+  // Delivery ends; when it returns, no callback is running or will run.
+  virtual void stop() = 0;
+  virtual void close() = 0;
+};
+
+// The millisecond clock of the player, the keyboard's time stamps and the input ports.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Milliseconds from an arbitrary origin; wraps like an unsigned 32-bit counter.
+  virtual uint32_t nowMs() const = 0;
+};
+
+// Drives the player's 5 ms tick. At most one tick runs at a time.
+class TickDriver {
+ public:
+  virtual ~TickDriver() = default;
+  // Calls tick every TICK_PERIOD_MS, first after one period, until it returns false. Stops and
+  // joins a tick that is still running first. UI thread.
+  virtual void start(std::function<bool()> tick) = 0;
+  // Waits until the running tick has returned false (the caller has cleared playing first).
+  // UI thread; never from the tick itself.
+  virtual void join() = 0;
+};
+
+// Runs a function later on the UI thread, outside painting (a queued call in the window, a
+// queue the CLI and tests drain). Any thread; never blocks.
+class UiThreadPost {
+ public:
+  virtual ~UiThreadPost() = default;
+  virtual void post(std::function<void()> task) = 0;
+};
+
+inline constexpr uint32_t TICK_PERIOD_MS = 5;
+
+}  // namespace sonvel
