@@ -21,6 +21,15 @@ struct SongTiming {
   }
 };
 
+// The grid line a time snaps to with a grid of step ms: a time in the last quarter of a cell
+// moves forward to the next line, any other back to the start of its cell (74 -> 0, 75 -> 100
+// with 100 ms steps). A step of 0 or less leaves the time as it is.
+inline int32_t snapToGrid(int32_t time, int32_t step) {
+  if (step <= 0) return time;
+  const auto shifted = static_cast<int64_t>(static_cast<double>(time) + 0.25 * step);
+  return static_cast<int32_t>(step * (shifted / step));
+}
+
 // The program of each channel, shown by the instrument picker and written by Save as.
 // New and Open leave it as it is.
 using ChannelPrograms = std::array<int16_t, 16>;
