@@ -1,0 +1,166 @@
+#include "app/DrumEditor.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/AppState.h"
+#include "app/UserInterface.h"
+
+namespace sonvel {
+namespace {
+
+constexpr int STEPS_PER_BEAT = 8;
+constexpr int MAX_VELOCITY = 127;
+
+}  // namespace
+
+DrumEditSession::DrumEditSession(AppState& app, UserInterface& ui)
+    : app_(app), ui_(ui), patternText_(app.drumBank.songPattern) {}
+
+DrumEditSession::~DrumEditSession() = default;
+
+const DrumEditorState& DrumEditSession::state() const {
+  return app_.drumEditor;
+}
+
+DrumPattern* DrumEditSession::selectedPattern() {
+  const int32_t n = app_.drumEditor.selectedPattern;
+  return n >= 0 && n < DRUM_PATTERNS ? &app_.drumBank.drumPatterns[n] : nullptr;
+}
+
+const DrumPattern* DrumEditSession::selectedPattern() const {
+  const int32_t n = app_.drumEditor.selectedPattern;
+  return n >= 0 && n < DRUM_PATTERNS ? &app_.drumBank.drumPatterns[n] : nullptr;
+}
+
+bool DrumEditSession::instrumentSelected() const {
+  const int32_t k = app_.drumEditor.selectedInstrument;
+  return k >= 0 && k < DRUM_INSTRUMENTS;
+}
+
+void DrumEditSession::choosePattern(int index) {
+  if (index >= 0 && index < DRUM_PATTERNS) app_.drumEditor.selectedPattern = index;
+}
+
+void DrumEditSession::chooseInstrument(int index) {
+  if (index >= 0 && index < DRUM_INSTRUMENTS) app_.drumEditor.selectedInstrument = index;
+}
+
+std::optional<int> DrumEditSession::dragStep(int step, int position) {
+  DrumPattern* pattern = selectedPattern();
+  if (!pattern || !instrumentSelected() || step < 0 || step >= DRUM_STEPS) return std::nullopt;
+  const int velocity = std::clamp(position, 0, MAX_VELOCITY);
+  pattern->grid[step][app_.drumEditor.selectedInstrument] = static_cast<uint8_t>(velocity);
+  return velocity;
+}
+
+DrumSliderValues DrumEditSession::refreshDrumSliders() const {
+  DrumSliderValues values;
+  const DrumPattern* pattern = selectedPattern();
+  if (!pattern) return values;
+  if (instrumentSelected()) {
+    std::array<int, 32> steps{};
+    for (int s = 0; s < DRUM_STEPS; ++s)
+      steps[s] = pattern->grid[s][app_.drumEditor.selectedInstrument];
+    values.steps = steps;
+  }
+  values.stepTime = pattern->stepTime;
+  values.stepCount = pattern->stepCount;
+  return values;
+}
+
+std::optional<std::string> DrumEditSession::msPerBeatText() const {
+  const DrumPattern* pattern = selectedPattern();
+  if (!pattern) return std::nullopt;
+  return "ms per beat " + std::to_string(pattern->stepTime * STEPS_PER_BEAT);
+}
+
+void DrumEditSession::toggleClipMode() {
+  app_.drumEditor.instrumentClipMode = !app_.drumEditor.instrumentClipMode;
+}
+
+std::string DrumEditSession::clipModeText() const {
+  return app_.drumEditor.instrumentClipMode ? "Instrument" : "Pattern";
+}
+
+void DrumEditSession::copy() {
+  const DrumPattern* pattern = selectedPattern();
+  DrumEditorState& editor = app_.drumEditor;
+  DrumPattern& clip = editor.patternClipboard;
+  if (!pattern) return;
+  if (editor.instrumentClipMode) {
+    if (!instrumentSelected()) return;
+    for (int s = 0; s < DRUM_STEPS; ++s)
+      clip.grid[s][0] = pattern->grid[s][editor.selectedInstrument];
+    return;
+  }
+  clip.stepCount = pattern->stepCount;
+  clip.stepTime = pattern->stepTime;
+  std::memcpy(clip.grid, pattern->grid, sizeof clip.grid);
+}
+
+void DrumEditSession::cut() {
+  DrumPattern* pattern = selectedPattern();
+  const DrumEditorState& editor = app_.drumEditor;
+  if (!pattern || (editor.instrumentClipMode && !instrumentSelected())) return;
+  copy();
+  if (editor.instrumentClipMode) {
+    for (int s = 0; s < DRUM_STEPS; ++s) pattern->grid[s][editor.selectedInstrument] = 0;
+    return;
+  }
+  pattern->stepCount = static_cast<int16_t>(app_.timing.stepsPerMeasure);
+  pattern->stepTime = static_cast<int16_t>(app_.timing.msPerStep);
+  std::memset(pattern->grid, 0, sizeof pattern->grid);
+}
+
+void DrumEditSession::paste() {
+  DrumPattern* pattern = selectedPattern();
+  const DrumEditorState& editor = app_.drumEditor;
+  const DrumPattern& clip = editor.patternClipboard;
+  if (!pattern) return;
+  if (editor.instrumentClipMode) {
+    if (!instrumentSelected()) return;
+    for (int s = 0; s < DRUM_STEPS; ++s)
+      pattern->grid[s][editor.selectedInstrument] = clip.grid[s][0];
+    return;
+  }
+  pattern->stepCount = clip.stepCount;
+  pattern->stepTime = clip.stepTime;
+  std::memcpy(pattern->grid, clip.grid, sizeof pattern->grid);
+}
+
+void DrumEditSession::fillRhythm(DrumRhythm rhythm) {
+  DrumPattern* pattern = selectedPattern();
+  if (!pattern || !instrumentSelected()) return;
+  const int k = app_.drumEditor.selectedInstrument;
+  int velocity = 0;
+  for (int s = 0; s < DRUM_STEPS; ++s) velocity = std::max<int>(velocity, pattern->grid[s][k]);
+  if (velocity == 0) velocity = DRUM_FILL_VELOCITY;
+
+  // Hit i of a beat lies at the step nearest to i / hitsPerBeat of the beat (triplets fall on
+  // steps 0, 3 and 5 of the eight).
+  const int hitsPerBeat = static_cast<int>(rhythm);
+  const int steps = std::clamp(app_.timing.stepsPerMeasure, 0, DRUM_STEPS);
+  for (int s = 0; s < DRUM_STEPS; ++s) pattern->grid[s][k] = 0;
+  for (int beatStart = 0; beatStart < steps; beatStart += STEPS_PER_BEAT) {
+    for (int i = 0; i < hitsPerBeat; ++i) {
+      const int step = beatStart + (2 * i * STEPS_PER_BEAT + hitsPerBeat) / (2 * hitsPerBeat);
+      if (step < steps) pattern->grid[step][k] = static_cast<uint8_t>(velocity);
+    }
+  }
+}
+
+void DrumEditSession::clearAll() {
+  clearDrumBank(app_.drumBank, app_.timing);
+}
+
+void openDrumEditor(AppState& app, UserInterface& ui) {
+  if (app.selection.currentChannel != 9) {
+    app.selection.currentChannel = 9;
+    ui.refreshChannelPicker();
+  }
+  DrumEditSession session(app, ui);
+  ui.runDrumEditDialog(session);
+}
+
+}  // namespace sonvel

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/AppState.h"
+#include "app/DrumEditor.h"
+#include "support/FakeUserInterface.h"
+#include "support/SongText.h"
+
+namespace sonvel {
+namespace {
+
+constexpr int PATTERN_A = 10;   // the pattern character 'A'
+constexpr int BASS_DRUM_2 = 9;  // instrument 9 plays note 36
+
+class DrumEditorTest : public ::testing::Test {
+ protected:
+  DrumEditorTest() : app(1024) { initDrumBank(app.drumBank, app.timing); }
+
+  DrumPattern& pattern(int n) { return app.drumBank.drumPatterns[n]; }
+  // Pattern n's steps of one instrument as a string of velocities, e.g. "100 0 0 ...".
+  std::string column(int n, int instrument) {
+    std::string out;
+    for (int s = 0; s < DRUM_STEPS; ++s) {
+      out += (s ? " " : "") + std::to_string(pattern(n).grid[s][instrument]);
+    }
+    return out;
+  }
+
+  AppState app;
+  test::FakeUserInterface ui;
+};
+
+TEST_F(DrumEditorTest, DraggingAStepSliderStoresItsVelocityOnlyWithBothSelections) {
+  DrumEditSession session(app, ui);
+  EXPECT_EQ(session.dragStep(5, 127), std::nullopt) << "no pattern and no instrument chosen";
+  session.choosePattern(PATTERN_A);
+  EXPECT_EQ(session.dragStep(5, 127), std::nullopt) << "no instrument chosen";
+  EXPECT_EQ(column(PATTERN_A, BASS_DRUM_2), column(0, 0));
+
+  session.chooseInstrument(BASS_DRUM_2);
+  EXPECT_EQ(session.dragStep(5, 127), 127);
+  EXPECT_EQ(pattern(PATTERN_A).grid[5][BASS_DRUM_2], 127);
+  EXPECT_EQ(session.dragStep(5, 0), 0) << "the thumb back at the top removes the hit";
+  EXPECT_EQ(pattern(PATTERN_A).grid[5][BASS_DRUM_2], 0);
+  EXPECT_EQ(session.dragStep(6, 400), 127) << "positions beyond the range are limited";
+  EXPECT_EQ(session.dragStep(32, 50), std::nullopt) << "there is no step 32";
+}
+
+TEST_F(DrumEditorTest, RefreshShowsTheSelectedPatternAndInstrument) {
+  pattern(3).grid[0][7] = 90;
+  pattern(3).grid[31][7] = 1;
+  pattern(3).stepTime = 120;
+  pattern(3).stepCount = 24;
+  DrumEditSession session(app, ui);
+  EXPECT_FALSE(session.refreshDrumSliders().stepTime);
+  EXPECT_FALSE(session.msPerBeatText());
+
+  session.choosePattern(3);
+  DrumSliderValues values = session.refreshDrumSliders();
+  EXPECT_FALSE(values.steps) << "no instrument chosen: the step sliders keep what they show";
+  EXPECT_EQ(values.stepTime, 120);
+  EXPECT_EQ(values.stepCount, 24);
+  EXPECT_EQ(session.msPerBeatText(), "ms per beat 960");
+
+  session.chooseInstrument(7);
+  values = session.refreshDrumSliders();
+  ASSERT_TRUE(values.steps);
+  EXPECT_EQ((*values.steps)[0], 90);
+  EXPECT_EQ((*values.steps)[1], 0);
+  EXPECT_EQ((*values.steps)[31], 1);
+}
+
+TEST_F(DrumEditorTest, InstrumentCopyThenPatternPastePastesTheWholeClipboardGrid) {
+  pattern(1).grid[2][0] = 11;
+  pattern(1).grid[2][40] = 44;  // left in the clipboard by the pattern copy
+  pattern(1).stepTime = 150;
+  pattern(1).stepCount = 24;
+  pattern(2).grid[4][BASS_DRUM_2] = 99;
+  DrumEditSession session(app, ui);
+  EXPECT_EQ(session.clipModeText(), "Instrument");
+  session.toggleClipMode();
+  EXPECT_EQ(session.clipModeText(), "Pattern");
+  session.choosePattern(1);
+  session.copy();
+
+  session.toggleClipMode();
+  session.choosePattern(2);
+  session.chooseInstrument(BASS_DRUM_2);
+  session.copy();  // the instrument's steps go into the clipboard's instrument-0 column
+
+  session.toggleClipMode();
+  session.choosePattern(5);
+  session.paste();
+  EXPECT_EQ(pattern(5).grid[4][0], 99);
+  EXPECT_EQ(pattern(5).grid[2][0], 0) << "the instrument copy replaced the whole column";
+  EXPECT_EQ(pattern(5).grid[2][40], 44);
+  EXPECT_EQ(pattern(5).grid[4][BASS_DRUM_2], 0);
+  EXPECT_EQ(pattern(5).stepTime, 150);
+  EXPECT_EQ(pattern(5).stepCount, 24);
+
+  session.toggleClipMode();  // instrument mode pastes column 0 into the chosen instrument
+  session.chooseInstrument(20);
+  session.paste();
+  EXPECT_EQ(column(5, 20), column(2, BASS_DRUM_2));
+}
+
+TEST_F(DrumEditorTest, CutClearsTheSourceInEachMode) {
+  pattern(4).grid[0][3] = 50;
+  pattern(4).grid[8][6] = 60;
+  pattern(4).stepReserve[0] = 7;
+  pattern(4).stepTime = 77;
+  pattern(4).stepCount = 24;
+  app.timing.msPerStep = 90;
+  DrumEditSession session(app, ui);
+  session.choosePattern(4);
+  session.chooseInstrument(3);
+  session.cut();
+  EXPECT_EQ(pattern(4).grid[0][3], 0);
+  EXPECT_EQ(pattern(4).grid[8][6], 60) << "instrument mode leaves the other instruments";
+  EXPECT_EQ(app.drumEditor.patternClipboard.grid[0][0], 50);
+
+  session.toggleClipMode();
+  session.cut();
+  DrumPattern cleared{};
+  cleared.stepCount = 32;
+  cleared.stepTime = 90;
+  cleared.stepReserve[0] = 7;  // never copied or cleared by the clipboard
+  EXPECT_EQ(std::memcmp(&pattern(4), &cleared, sizeof cleared), 0);
+  EXPECT_EQ(app.drumEditor.patternClipboard.grid[8][6], 60);
+  EXPECT_EQ(app.drumEditor.patternClipboard.stepTime, 77);
+  EXPECT_EQ(app.drumEditor.patternClipboard.stepReserve[0], 0);
+}
+
+TEST_F(DrumEditorTest, ClipboardActionsNeedTheirSelections) {
+  pattern(0).grid[0][0] = 33;
+  app.drumEditor.patternClipboard.grid[1][0] = 22;
+  const DrumBank before = app.drumBank;
+  const DrumPattern clipBefore = app.drumEditor.patternClipboard;
+  DrumEditSession session(app, ui);
+  for (bool instrumentMode : {true, false}) {
+    app.drumEditor.instrumentClipMode = instrumentMode;
+    session.cut();
+    session.copy();
+    session.paste();
+  }
+  session.choosePattern(0);  // a pattern but no instrument: instrument mode still does nothing
+  app.drumEditor.instrumentClipMode = true;
+  session.cut();
+  session.paste();
+  session.fillRhythm(DrumRhythm::Standard);
+  EXPECT_EQ(std::memcmp(&app.drumBank, &before, sizeof before), 0);
+  EXPECT_EQ(std::memcmp(&app.drumEditor.patternClipboard, &clipBefore, sizeof clipBefore), 0);
+}
+
+TEST_F(DrumEditorTest, RhythmButtonsFillTheInstrumentOverTheSongMeasure) {
+  struct Case {
+    DrumRhythm rhythm;
+    int stepsPerMeasure;
+    std::vector<int> hits;
+  };
+  const Case cases[] = {
+      {DrumRhythm::Standard, 32, {0, 8, 16, 24}},
+      {DrumRhythm::Duplets, 24, {0, 4, 8, 12, 16, 20}},
+      {DrumRhythm::Triplets, 24, {0, 3, 5, 8, 11, 13, 16, 19, 21}},
+      {DrumRhythm::Quadruplet, 32, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30}},
+  };
+  for (const Case& c : cases) {
+    app.timing.stepsPerMeasure = c.stepsPerMeasure;
+    std::memset(pattern(0).grid, 0, sizeof pattern(0).grid);
+    pattern(0).grid[1][5] = 70;  // an off-beat hit: replaced, its velocity kept
+    pattern(0).grid[1][6] = 20;  // another instrument: untouched
+    DrumEditSession session(app, ui);
+    session.choosePattern(0);
+    session.chooseInstrument(5);
+    session.fillRhythm(c.rhythm);
+    std::vector<int> hits;
+    for (int s = 0; s < DRUM_STEPS; ++s) {
+      if (pattern(0).grid[s][5]) {
+        hits.push_back(s);
+        EXPECT_EQ(pattern(0).grid[s][5], 70);
+      }
+    }
+    EXPECT_EQ(hits, c.hits) << static_cast<int>(c.rhythm);
+    EXPECT_EQ(pattern(0).grid[1][6], 20);
+  }
+  app.timing.stepsPerMeasure = 32;
+  DrumEditSession session(app, ui);
+  session.choosePattern(1);
+  session.chooseInstrument(0);
+  session.fillRhythm(DrumRhythm::Standard);
+  EXPECT_EQ(pattern(1).grid[8][0], DRUM_FILL_VELOCITY) << "an empty instrument gets the default";
+}
+
+TEST_F(DrumEditorTest, ClearAllEmptiesTheBankButNotTheTextBox) {
+  std::strcpy(app.drumBank.songPattern, "0A");
+  pattern(31).grid[31][60] = 5;
+  pattern(31).stepTime = 10;
+  app.timing.msPerStep = 80;
+  DrumEditSession session(app, ui);
+  session.setSongPatternText("0A1");
+  session.clearAll();
+  EXPECT_STREQ(app.drumBank.songPattern, "");
+  EXPECT_EQ(pattern(31).grid[31][60], 0);
+  EXPECT_EQ(pattern(31).stepTime, 80);
+  EXPECT_EQ(std::string(app.drumBank.versionTag, 4), "1.00");
+  EXPECT_EQ(session.songPatternText(), "0A1");
+}
+
+TEST_F(DrumEditorTest, OpeningSwitchesToTheDrumChannelAndKeepsTheStateBetweenOpenings) {
+  app.selection.currentChannel = 3;
+  std::strcpy(app.drumBank.songPattern, "01");
+  ui.drumEditAction = [](DrumEditSession& session) {
+    EXPECT_EQ(session.songPatternText(), "01");
+    session.choosePattern(PATTERN_A);
+    session.chooseInstrument(BASS_DRUM_2);
+    session.toggleClipMode();
+    session.dragStep(5, 127);
+    session.copy();
+  };
+  openDrumEditor(app, ui);
+  EXPECT_EQ(app.selection.currentChannel, 9);
+  EXPECT_EQ(ui.channelPickerRefreshes, 1);
+
+  ui.drumEditAction = [](DrumEditSession& session) {
+    EXPECT_EQ(session.state().selectedPattern, PATTERN_A);
+    EXPECT_EQ(session.state().selectedInstrument, BASS_DRUM_2);
+    EXPECT_EQ(session.clipModeText(), "Pattern");
+    EXPECT_EQ(session.state().patternClipboard.grid[5][BASS_DRUM_2], 127);
+    ASSERT_TRUE(session.refreshDrumSliders().steps);
+    EXPECT_EQ((*session.refreshDrumSliders().steps)[5], 127);
+  };
+  openDrumEditor(app, ui);
+  EXPECT_EQ(ui.drumEditDialogs, 2);
+  EXPECT_EQ(ui.channelPickerRefreshes, 1) << "already on the drum channel";
+}
+
+}  // namespace
+}  // namespace sonvel
