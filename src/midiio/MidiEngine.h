@@ -27,7 +27,8 @@ struct MidiEngine {
   std::atomic<bool> endPending{false};  // the tick ended playback; its UI-thread part has not run
 
   bool outputOpen = false;  // UI thread
-  int16_t openInput = -1;   // number of the open input port, -1 when none; UI thread
+  // Number of the open input port, -1 when none. Written by the UI thread while no tick runs.
+  std::atomic<int16_t> openInput{-1};
 
   // The player's own copy of playBuffer, made on the UI thread before the tick starts, so an
   // edit during playback never races the tick. While the tick runs only the tick touches these.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "midiio/MidiEngine.h"
+#include "midiio/TransportState.h"
+#include "model/EventStore.h"
+#include "model/SongTiming.h"
+
+namespace sonvel {
+
+// UI thread, before startPlayback. Empties insertBuffer, resets lastMouseEventTime, takes
+// currentChannel as the channel of every recorded message, sets recording, and starts the input
+// port, or clears the key-down table when the computer keyboard is the input.
+void startRecording(MidiEngine& engine, TransportState& transport, EventStore& store,
+                    int16_t currentChannel);
+
+// The one entry of every captured message: the input port's callback (MIDI input thread) and
+// the keyboard and mouse (UI thread). Ignores anything but MIM_DATA and MIM_MOREDATA channel
+// messages and anything once insertBuffer is within two events of its capacity; forces the
+// recording's channel, echoes when echoMidiIn is set and appends {time, message} as one step.
+// Never waits longer than another append.
+void recordShortMessage(MidiEngine& engine, TransportState& transport, EventArray& insertBuffer,
+                        uint32_t kind, uint32_t message, uint32_t time);
+
+// Snaps every time of the recording to the grid of msPerStep (see snapToGrid).
+void alignRecordingToGrid(EventArray& insertBuffer, int32_t msPerStep);
+
+// UI thread, after playback ended: a kept recording, aligned when alignRecording is set, merged
+// into the song at offset 0 (with the undo snapshot). False when the merge was refused because
+// the song would not fit; the song is then unchanged.
+bool keepRecording(EventStore& store, const TransportState& transport, const SongTiming& timing);
+
+}  // namespace sonvel
