@@ -1,0 +1,125 @@
+#include "app/TransportCommands.h"
+
+#include <algorithm>
+
+#include "app/AppState.h"
+#include "app/CommandIds.h"
+#include "app/UserInterface.h"
+#include "drums/DrumPatternSong.h"
+#include "edit/Clipboard.h"
+#include "midiio/Devices.h"
+#include "midiio/Player.h"
+#include "midiio/Recorder.h"
+
+namespace sonvel {
+namespace {
+
+// Starts the player and puts the play line at the start position.
+void startPlayer(AppState& app) {
+  const uint32_t start =
+      startPlayback(app.engine, app.transport, app.store, app.timing, app.selection.selectionStart);
+  const int32_t row = rowOfTime(app.view, app.timing, static_cast<int32_t>(start));
+  app.view.playLineY = std::clamp(row, VIEW_TOP, VIEW_BOTTOM);
+}
+
+void showInputWarning(UserInterface& ui) {
+  ui.showMessage(noInputDeviceMessage());
+  ui.setMenuCheck(CMD_ECHO_MIDI_IN, true);
+}
+
+// Asks whether to keep the recording; on Yes merges it (aligned when asked for).
+void keepOrDiscardRecording(AppState& app, UserInterface& ui) {
+  if (app.store.insertBuffer.count == 0) return;
+  if (!ui.askYesNo("Do you want to keep the recording?", "Done Recording")) return;
+  if (!keepRecording(app.store, app.transport, app.timing)) {
+    ui.showMessage(songFullMessage(app.store));
+    return;
+  }
+  // The merge moved the song's events: the selection is rebuilt from its rectangle.
+  selectInRectangle(app.store, app.selection);
+}
+
+}  // namespace
+
+void startUpMidiDevices(AppState& app, UserInterface& ui) {
+  app.engine.onPlaybackEnded = [&app, &ui] { finishPlayback(app, ui); };
+  switch (startUpDevices(app.engine, app.transport, app.store)) {
+    case DeviceStartResult::OutputFailed:
+      ui.showMessage(outputInitErrorMessage());
+      break;
+    case DeviceStartResult::InputFailed:
+      showInputWarning(ui);
+      break;
+    case DeviceStartResult::Ready:
+      break;
+  }
+}
+
+void shutDownMidiDevices(AppState& app) {
+  shutDownDevices(app.engine, app.transport);
+  app.engine.onPlaybackEnded = nullptr;
+}
+
+void stopPlaybackNow(AppState& app) {
+  stopPlaybackAndWait(app.engine, app.transport);
+}
+
+void playSong(AppState& app, UserInterface& ui) {
+  if (!app.transport.devicesReady) return;
+  stopPlaybackNow(app);
+  copySongToPlayBuffer(app.store);
+  ui.focusMainWindow();
+  sendChannelPrograms(*app.engine.output, app.channelPrograms);
+  startPlayer(app);
+  ui.repaintView();
+}
+
+void recordSong(AppState& app, UserInterface& ui) {
+  if (!app.transport.devicesReady) return;
+  // A recording still running is kept or discarded before the new one empties the buffer.
+  stopPlaybackNow(app);
+  copySongToPlayBuffer(app.store);
+  ui.focusMainWindow();
+  sendChannelPrograms(*app.engine.output, app.channelPrograms);
+  if (app.transport.inputDevice == PC_KEYBOARD_INPUT) ui.focusMainWindow();
+  startRecording(app.engine, app.transport, app.store, app.selection.currentChannel);
+  startPlayer(app);
+}
+
+void stopSong(AppState& app, UserInterface& ui) {
+  if (!app.transport.devicesReady) return;
+  stopPlaybackNow(app);
+  ui.focusMainWindow();
+  ui.repaintView();
+}
+
+void selectInputDevice(AppState& app, UserInterface& ui) {
+  stopPlaybackNow(app);
+  const int16_t current = app.transport.inputDevice;
+  const std::optional<int16_t> chosen =
+      ui.chooseInputDevice(listInputDevices(app.engine.input), current);
+  if (chosen && *chosen != current) {
+    if (*chosen == PC_KEYBOARD_INPUT) {
+      closeInputPort(app.engine);
+      app.transport.inputDevice = PC_KEYBOARD_INPUT;
+    } else if (!openInputPort(app.engine, app.transport, app.store, *chosen)) {
+      showInputWarning(ui);
+    }
+  }
+  ui.repaintView();
+}
+
+void auditionPatternSong(AppState& app) {
+  if (app.transport.playing || !app.transport.devicesReady) return;
+  stopPlaybackNow(app);  // an ended playback's UI-thread part runs before the buffer is rebuilt
+  buildPatternSong(app.store, app.drumBank, app.timing);
+  startPlayer(app);
+}
+
+void finishPlayback(AppState& app, UserInterface& ui) {
+  if (app.transport.recording) keepOrDiscardRecording(app, ui);
+  app.transport.recording = 0;
+  ui.repaintView();
+}
+
+}  // namespace sonvel
