@@ -75,8 +75,8 @@ TEST_F(DrumFileTest, LoadThenSaveGivesTheSameBytesWhateverTheyHold) {
 
   ASSERT_TRUE(loadDrumFile(dir / "in.vdr", bank, ui));
   EXPECT_STREQ(bank.songPattern, "01Z");
-  EXPECT_EQ(bank.drumPatterns[0].stepCount,  // bytes 4 and 5, little-endian
-            , static_cast<int16_t>(31 | (38 << 8)));
+  // Bytes 4 and 5, little-endian.
+  EXPECT_EQ(bank.drumPatterns[0].stepCount, static_cast<int16_t>(31 | (38 << 8)));
   ASSERT_TRUE(saveDrumFile(dir / "out.vdr", bank, ui));
   EXPECT_EQ(readBytes(dir / "out.vdr"), original);
   EXPECT_TRUE(ui.messages.empty());
