@@ -1,0 +1,40 @@
+#include "app/OpenCommand.h"
+
+namespace sonvel {
+
+FileDialogRequest openFileRequest(const std::string& lastOpenPath) {
+  FileDialogRequest request;
+  request.title = "Open Midi File";
+  request.filters = {{" MIDI Files", "*.mid"}, {" Karaoke Files", "*.kar"}};
+  request.defaultExtension = ".mid";
+  request.lastPath = lastOpenPath;
+  request.save = false;
+  return request;
+}
+
+ReadStatus openSong(AppState& state, MessageSink& messages, const std::string& path) {
+  EventStore& store = state.store;
+  resetSong(store);
+  const ReadOutcome outcome =
+      readMidiFile(path, store, state.timing, state.channelPrograms, messages);
+  if (!loadSucceeded(outcome.status)) {
+    // The tracks merged before the bad chunk do not stay: a refused file gives an empty song.
+    resetSong(store);
+    return outcome.status;
+  }
+
+  copyPlayBufferToInsert(store);
+  if (!mergeAtOffset(store, 0) && !outcome.songFullShown) {
+    messages.showMessage(songFullMessage(store));
+  }
+  return outcome.status;
+}
+
+void openCommand(AppState& state, UserInterface& ui, std::string& lastOpenPath) {
+  const std::optional<std::string> path = ui.choosePath(openFileRequest(lastOpenPath));
+  if (!path) return;
+  lastOpenPath = *path;
+  openSong(state, ui, *path);
+}
+
+}  // namespace sonvel

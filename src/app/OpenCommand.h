@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "app/AppState.h"
+#include "app/UserInterface.h"
+#include "midifile/MidiFileReader.h"
+
+namespace sonvel {
+
+// The open-file dialog of File > Open: title "Open Midi File", MIDI and karaoke filters, default
+// extension ".mid", starting from the remembered path.
+FileDialogRequest openFileRequest(const std::string& lastOpenPath);
+
+// Opens a song as File > Open does once a path is chosen: empties the song, reads the file and
+// merges its last track (the only track of a format 0 file). A refused file leaves the song
+// empty. The caller refreshes the selection, the pickers and the view.
+ReadStatus openSong(AppState& state, MessageSink& messages, const std::string& path);
+
+// File > Open: asks for a path and, if one is chosen, remembers it and opens it. What follows
+// whether or not a file was chosen (selection rebuild, picker refresh, repaint) is the
+// dispatcher's.
+void openCommand(AppState& state, UserInterface& ui, std::string& lastOpenPath);
+
+}  // namespace sonvel

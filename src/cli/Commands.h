@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppState.h"
+
+namespace sonvel::cli {
+
+// Every subcommand takes the arguments that follow its name and returns the exit code:
+// 0 success, 1 a file could not be read or written (the message on standard error),
+// 2 a usage or script error. Each lives in its own file, src/cli/<Name>Command.cpp, and has
+// one row in the table of main.cpp.
+using Arguments = std::vector<std::string>;
+
+int dumpCommand(const Arguments& args);
+
+// The records as the program has them right after start-up (default timing, default track
+// names, the drum bank's start-up values). Allocated on the heap: the drum bank alone is 62 KiB.
+std::unique_ptr<AppState> makeStartUpState();
+
+}  // namespace sonvel::cli

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "model/EventStore.h"
+#include "model/Messages.h"
+#include "model/SongTiming.h"
+
+namespace sonvel {
+
+// How a file load ended.
+enum class ReadStatus {
+  Read,       // the file was read (possibly with a warning shown)
+  NotOpened,  // the file could not be opened or read: nothing was parsed; the load counts as a
+              // success with an empty song, as it always has
+  Refused,    // not a loadable MIDI file: the reason was shown as a message box
+};
+
+// True where the load counts as a success and Open goes on to merge the last track.
+inline constexpr bool loadSucceeded(ReadStatus status) {
+  return status != ReadStatus::Refused;
+}
+
+// The message boxes of the reader, exact texts and captions.
+UserMessage invalidHeaderMessage();      // header chunk shorter than 6 bytes
+UserMessage unsupportedFormatMessage();  // format other than 0 or 1
+UserMessage smpteTimingMessage();        // SMPTE division: warning after reading
+
+// Reads a Standard MIDI File (format 0 or 1) into the song records. Call after resetSong.
+//
+// Each track's channel messages collect in playBuffer with times in ms (absolute ticks times
+// the ms per tick in force when the event is read, single precision, truncated). In a format 1
+// file each track is merged into songEvents with mergeAtOffset as the next track starts, so on
+// return songEvents holds every track but the last, playBuffer holds the last track (or the
+// only track of a format 0 file), insertBuffer the track before it and undoBuffer the song
+// before that track's merge. The caller merges the last track (openSong). Program changes go to
+// channelPrograms, names of format 1 tracks (3-31 characters) to their last channel's
+// trackNameList entry, lyrics (1-31 characters; text events of a track named "words...") of the
+// first track that has any to lyricList, tempo and time signature to timing.
+//
+// Bad input never reads outside the bytes present: a chunk is cut at the end of the file, and
+// an event, length or text that runs past the end of its chunk ends that chunk's parse and is
+// dropped whole. A merge that would not fit in the arrays leaves that track out and shows
+// songFullMessage once per load.
+struct ReadOutcome {
+  ReadStatus status = ReadStatus::Read;
+  bool songFullShown = false;  // songFullMessage was shown for a refused merge
+};
+ReadOutcome readMidiFile(const std::string& path, EventStore& store, SongTiming& timing,
+                         ChannelPrograms& programs, MessageSink& messages);
+
+// How the tracks of a format 1 file reach songEvents. Both give the same songEvents,
+// undoBuffer, insertBuffer and playBuffer.
+enum class TrackMerge {
+  // Tracks in time order are decoded side by side and merged in one k-way pass by the same
+  // rule, which composes (the per-track snapshots in between are overwritten unseen). Falls
+  // back to PerTrack from the first track whose times go backwards or that does not fit.
+  Composed,
+  PerTrack,  // mergeAtOffset as each next track starts, snapshot and all
+};
+
+// The same on the bytes of a file already in memory (never NotOpened).
+ReadOutcome readMidiBytes(std::span<const uint8_t> bytes, EventStore& store, SongTiming& timing,
+                          ChannelPrograms& programs, MessageSink& messages,
+                          TrackMerge merge = TrackMerge::Composed);
+
+// The time in ms of an absolute tick count at a given ms per tick: the product is taken in
+// single precision and truncated toward zero, limited to 0..INT32_MAX.
+int32_t ticksToMs(uint32_t ticks, float msPerTick);
+
+}  // namespace sonvel
