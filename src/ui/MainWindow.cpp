@@ -1,0 +1,425 @@
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "app/AppState.h"
+#include "app/CommandIds.h"
+#include "app/Commands.h"
+#include "app/MenuTable.h"
+#include "app/Mouse.h"
+#include "app/UserInterface.h"
+#include "data/NameTables.h"
+#include "midiio/Player.h"
+
+// Contents
+//   1. the note view widget
+//   2. building the window: toolbar, pickers, scrollbar, menus
+//   3. the core's window requests: repaint, pickers, checks, focus, About, Help
+//   4. input: commands, mouse, wheel, scrollbar
+//   5. painting and the play line's frames
+//   6. shut-down
+
+namespace sonvel {
+namespace {
+
+constexpr int CLIENT_WIDTH = 920;
+constexpr int CLIENT_HEIGHT = 608;
+
+// The toolbar's buttons: id, place, icon and the caption that names it.
+struct ToolButton {
+  int id;
+  int x;
+  const char* icon;
+  const char* caption;  // the mnemonic caption, or the button's role when it has none
+  bool captioned;
+};
+constexpr ToolButton TOOL_BUTTONS[] = {
+    {CMD_NEW, 0, "new", "&N", true},
+    {CMD_OPEN, 32, "open", "&O", true},
+    {CMD_SAVE_AS, 64, "save", "&S", true},
+    {CMD_CUT, 100, "cut", "&U", true},
+    {CMD_COPY, 132, "copy", "&C", true},
+    {CMD_PASTE, 164, "paste", "&P", true},
+    {CMD_PLAY, 200, "play", "Play", false},
+    {CMD_RECORD, 232, "record", "Record", false},
+    {CMD_STOP, 264, "stop", "Stop", false},
+    {CMD_EDIT_DRUMS, 300, "drums", "Edit Drums", false},
+    {CMD_SELECT_INPUT, 332, "input", "Select Input", false},
+    {CMD_ZOOM, 364, "zoom", "Zoom", false},
+};
+
+QString toolTipOf(const ToolButton& button) {
+  switch (button.id) {
+    case CMD_NEW:
+      return "New";
+    case CMD_OPEN:
+      return "Open";
+    case CMD_SAVE_AS:
+      return "Save as";
+    case CMD_CUT:
+      return "Cut";
+    case CMD_COPY:
+      return "Copy";
+    case CMD_PASTE:
+      return "Paste";
+    default:
+      return button.caption;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// 1. The note view widget
+
+NoteView::NoteView(QWidget* parent, std::function<bool()> render, const ViewCanvas& canvas)
+    : QWidget(parent), render_(std::move(render)), canvas_(canvas) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void NoteView::paintEvent(QPaintEvent*) {
+  const bool shown = render_();
+  QPainter painter(this);
+  // Without an output device the view is never painted: the window's background shows.
+  if (!shown || canvas_.canvas.isNull()) {
+    painter.fillRect(rect(), palette().window());
+  } else {
+    painter.drawImage(0, 0, canvas_.canvas);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// 2. Building the window
+
+MainWindow::MainWindow(AppState& app, UserInterface& ui) : app_(app), ui_(ui) {
+  setWindowTitle("Sonvel");
+  setWindowIcon(QIcon(":/icons/sonvel.svg"));
+  client_ = new QWidget(this);
+  client_->setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
+  client_->setMouseTracking(true);
+  client_->setFocusPolicy(Qt::StrongFocus);
+  client_->installEventFilter(this);
+  setCentralWidget(client_);
+
+  buildToolbar();
+  noteView_ = new NoteView(
+      client_, [this] { return render(); }, canvas_);
+  noteView_->setGeometry(0, VIEW_TOP, CANVAS_WIDTH, CANVAS_HEIGHT);
+
+  scrollbar_ = new QScrollBar(Qt::Vertical, client_);
+  scrollbar_->setGeometry(896, 32, 24, 512);
+  scrollbar_->setRange(0, MAX_SCROLL_STEP);
+  scrollbar_->setPageStep(1);
+  scrollbar_->setSingleStep(4);
+  scrollbar_->setValue(app_.view.scrollStep);
+  scrollbar_->setFocusPolicy(Qt::NoFocus);
+  scrollbar_->setAccessibleName("Meas");
+  scrollbar_->installEventFilter(this);
+  connect(scrollbar_, &QScrollBar::actionTriggered, this, [this](int a) { scrollbarAction(a); });
+  connect(scrollbar_, &QScrollBar::sliderReleased, this, [this] {
+    scrollbarScroll(app_, ui_, ScrollRequest::ThumbPosition, scrollbar_->sliderPosition());
+  });
+
+  buildMenus();
+  refreshChannelPicker();
+  frameTimer_ = new QTimer(this);
+  connect(frameTimer_, &QTimer::timeout, this, [this] { playbackFrame(); });
+
+  // The client area is fixed; the frame around it is the window manager's.
+  adjustSize();
+  setFixedSize(sizeHint());
+  client_->setFocus();
+}
+
+MainWindow::~MainWindow() {
+  shutDown();
+}
+
+void MainWindow::buildToolbar() {
+  for (const ToolButton& entry : TOOL_BUTTONS) {
+    auto* button = new QPushButton(client_);
+    button->setGeometry(entry.x, 0, 32, 32);
+    button->setIcon(QIcon(QString(":/icons/%1.svg").arg(entry.icon)));
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(toolTipOf(entry));
+    button->setAccessibleName(entry.caption);
+    // Keys belong to the main window: a button never keeps the focus.
+    button->setFocusPolicy(Qt::NoFocus);
+    if (!entry.captioned) button->setStyleSheet("QPushButton { border: 1px inset gray; }");
+    const int id = entry.id;
+    connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
+    buttons_[id] = button;
+  }
+
+  auto* chanLabel = new QLabel("Chan", client_);
+  chanLabel->setGeometry(400, 0, 36, 32);
+  chanLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  channelPicker_ = new QComboBox(client_);
+  channelPicker_->setGeometry(436, 0, 128, 24);
+  channelPicker_->setFocusPolicy(Qt::NoFocus);
+  channelPicker_->installEventFilter(this);
+
+  auto* instrLabel = new QLabel("Instr", client_);
+  instrLabel->setGeometry(564, 0, 40, 32);
+  instrLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  instrumentPicker_ = new QComboBox(client_);
+  instrumentPicker_->setGeometry(604, 0, 128, 24);
+  instrumentPicker_->setFocusPolicy(Qt::NoFocus);
+  instrumentPicker_->setMaxVisibleItems(25);
+  instrumentPicker_->installEventFilter(this);
+  for (int program = 0; program < INSTRUMENT_COUNT; ++program) {
+    instrumentPicker_->addItem(QString::fromLatin1(instrumentNames[program].data()), program);
+  }
+  // No entry is shown until a channel is chosen.
+  instrumentPicker_->setCurrentIndex(-1);
+
+  connect(channelPicker_, &QComboBox::activated, this,
+          [this](int index) { command(ID_CHANNEL_PICKER, PICKER_SELECTION_CHANGED, index); });
+  connect(instrumentPicker_, &QComboBox::activated, this,
+          [this](int index) { command(ID_INSTRUMENT_PICKER, PICKER_SELECTION_CHANGED, index); });
+}
+
+void MainWindow::addMenuItems(QMenu* menu, const MenuItem* items, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const MenuItem& item = items[i];
+    const QString text = QString::fromLatin1(item.text.data(), qsizetype(item.text.size()));
+    if (item.kind == MenuItemKind::Separator) {
+      menu->addSeparator();
+      continue;
+    }
+    if (item.kind == MenuItemKind::Submenu) {
+      addMenuItems(menu->addMenu(text), item.children.data(), item.children.size());
+      continue;
+    }
+    QAction* action = menu->addAction(text);
+    action->setEnabled(item.enabled);
+    if (item.checkable) {
+      action->setCheckable(true);
+      action->setChecked(item.checkedAtStart);
+    }
+    const int id = item.id;
+    connect(action, &QAction::triggered, this, [this, action, id] {
+      // The check mark shows the flag: undo Qt's own toggle and let the command set it.
+      if (action->isCheckable()) {
+        const QSignalBlocker block(action);
+        action->setChecked(!action->isChecked());
+      }
+      command(id);
+    });
+    actions_[id] = action;
+  }
+}
+
+void MainWindow::buildMenus() {
+  for (const MenuItem& top : mainMenu()) {
+    const QString title = QString::fromLatin1(top.text.data(), qsizetype(top.text.size()));
+    addMenuItems(menuBar()->addMenu(title), top.children.data(), top.children.size());
+  }
+}
+
+void MainWindow::buildBackdrops() {
+  sonvel::buildBackdrops(canvas_, loadViewFonts());
+  repaintView();
+}
+
+QPushButton* MainWindow::button(int id) const {
+  const auto found = buttons_.find(id);
+  return found == buttons_.end() ? nullptr : found->second;
+}
+
+QAction* MainWindow::menuAction(int id) const {
+  const auto found = actions_.find(id);
+  return found == actions_.end() ? nullptr : found->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// 3. The core's window requests
+
+void MainWindow::repaintView() {
+  syncScrollbar();
+  noteView_->update();
+}
+
+void MainWindow::repaintWindow() {
+  syncScrollbar();
+  client_->update();
+  noteView_->update();
+}
+
+void MainWindow::refreshChannelPicker() {
+  const QSignalBlocker block(channelPicker_);
+  channelPicker_->clear();
+  for (int channel = 0; channel < 16; ++channel) {
+    const std::string_view name = app_.store.trackName(channel).textView();
+    channelPicker_->addItem(QString::fromLatin1(name.data(), qsizetype(name.size())), channel);
+  }
+  channelPicker_->setCurrentIndex(app_.selection.currentChannel);
+}
+
+void MainWindow::refreshInstrumentPicker() {
+  const QSignalBlocker block(instrumentPicker_);
+  instrumentPicker_->setCurrentIndex(app_.channelPrograms[app_.selection.currentChannel]);
+}
+
+void MainWindow::setMenuCheck(int commandId, bool checked) {
+  if (QAction* action = menuAction(commandId)) {
+    const QSignalBlocker block(action);
+    action->setChecked(checked);
+  }
+}
+
+void MainWindow::focusMainWindow() {
+  client_->setFocus();
+}
+
+void MainWindow::showAbout(int32_t eventCount) {
+  QDialog box(this);
+  box.setWindowTitle("About");
+  box.setObjectName("aboutBox");
+  auto* layout = new QVBoxLayout(&box);
+  auto* icon = new QLabel(&box);
+  icon->setPixmap(QIcon(":/icons/sonvel.svg").pixmap(32, 32));
+  layout->addWidget(icon);
+  layout->addWidget(new QLabel("Sonvel Version 2.0", &box));
+  layout->addWidget(new QLabel("Song Info:", &box));
+  auto* info = new QLabel(QString::fromStdString(aboutSongInfo(eventCount)), &box);
+  info->setObjectName("songInfo");
+  layout->addWidget(info);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+  connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  layout->addWidget(buttons);
+  box.exec();
+}
+
+QString MainWindow::helpPath() const {
+  return QCoreApplication::applicationDirPath() + "/zududuvedi.dev";
+}
+
+void MainWindow::openHelp() {
+  // A missing document or handler shows nothing.
+  QDesktopServices::openUrl(QUrl::fromLocalFile(helpPath()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// 4. Input
+
+void MainWindow::command(int id, int notification, int selectedIndex) {
+  if (commandHandler_) commandHandler_(id, notification, selectedIndex);
+  if (app_.transport.playing && !frameTimer_->isActive()) {
+    // The play line moves at the display's frame rate at most.
+    const qreal rate = screen() ? screen()->refreshRate() : 60.0;
+    frameTimer_->start(static_cast<int>(1000.0 / (rate > 0 ? rate : 60.0)));
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Every wheel turn over the window scrolls the song, also over the scrollbar and pickers.
+  if (event->type() == QEvent::Wheel) {
+    wheelScroll(app_, ui_, static_cast<QWheelEvent*>(event)->angleDelta().y());
+    return true;
+  }
+  if (watched != client_) return QMainWindow::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint at = mouse->position().toPoint();
+      if (mouse->button() == Qt::LeftButton) beginDrag(app_, at.x(), at.y());
+      if (mouse->button() == Qt::RightButton) rightButtonChanged(app_, true);
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton) endDrag(app_, ui_);
+      if (mouse->button() == Qt::RightButton) rightButtonChanged(app_, false);
+      return true;
+    }
+    case QEvent::MouseMove: {
+      const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+      mouseMoved(app_, ui_, at.x(), at.y());
+      return true;
+    }
+    default:
+      return QMainWindow::eventFilter(watched, event);
+  }
+}
+
+void MainWindow::scrollbarAction(int action) {
+  const int before = app_.view.scrollStep;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+      scrollbarScroll(app_, ui_, ScrollRequest::LineUp, before);
+      break;
+    case QAbstractSlider::SliderSingleStepAdd:
+      scrollbarScroll(app_, ui_, ScrollRequest::LineDown, before);
+      break;
+    case QAbstractSlider::SliderMove:
+      scrollbarScroll(app_, ui_, ScrollRequest::ThumbTrack, scrollbar_->sliderPosition());
+      break;
+    default:
+      break;  // page areas, top and bottom change nothing
+  }
+  // The slider has already moved by Qt's own rule; put it where the view is.
+  scrollbar_->setSliderPosition(app_.view.scrollStep);
+}
+
+void MainWindow::syncScrollbar() {
+  if (scrollbar_->value() == app_.view.scrollStep) return;
+  const QSignalBlocker block(scrollbar_);
+  scrollbar_->setValue(app_.view.scrollStep);
+}
+
+// ---------------------------------------------------------------------------------------------
+// 5. Painting
+
+bool MainWindow::render() {
+  if (!app_.transport.devicesReady) return false;
+  const bool playing = app_.transport.playing != 0;
+  const int32_t now = playing ? static_cast<int32_t>(songTimeNow(app_.engine, app_.transport)) : 0;
+  paintView(canvas_, app_, playing, now, app_.view.playLineY);
+  return true;
+}
+
+void MainWindow::playbackFrame() {
+  if (!app_.transport.playing) {
+    frameTimer_->stop();
+  }
+  noteView_->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// 6. Shut-down
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  shutDown();
+  event->accept();
+}
+
+void MainWindow::shutDown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  frameTimer_->stop();
+  if (shutdownHandler_) shutdownHandler_();
+  releaseBackdrops(canvas_);
+}
+
+}  // namespace sonvel

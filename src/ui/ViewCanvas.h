@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <cstdint>
+
+namespace sonvel {
+
+struct AppState;
+
+// The three fonts of the main window's drawing: the bundled DejaVu Sans, normal weight,
+// without anti-aliasing, so that the pixels are the same on every machine.
+struct ViewFonts {
+  QFont rotatedFont;  // octave labels and drum names, turned a quarter clockwise
+  QFont labelFont;    // computer-keyboard letters
+  QFont windowFont;   // measure label and lyrics
+};
+
+// Registers the bundled font (once) and returns the three fonts. Needs a QGuiApplication.
+ViewFonts loadViewFonts();
+
+// The note view's pixels: the note area and the label strip, 896 x 576, whose pixel (x, y) is
+// the main window's client pixel (x, y + 32). The backdrops are built once; paintView draws
+// the song over a copy of one of them, or during playback moves only the play line.
+struct ViewCanvas {
+  ViewFonts fonts;
+  QImage noteBackdrop;  // grid, black-key columns, octave labels, key letters
+  QImage drumBackdrop;  // grid, black-key columns, drum names
+  QImage canvas;        // what the window shows
+
+  // The canvas pixel at a client position (y in 32-607).
+  QRgb clientPixel(int x, int y) const { return canvas.pixel(x, y - 32); }
+};
+
+inline constexpr int CANVAS_WIDTH = 896;
+inline constexpr int CANVAS_HEIGHT = 576;
+
+// Draws both backdrops with the given fonts and makes the canvas; run once at start-up.
+void buildBackdrops(ViewCanvas& view, const ViewFonts& fonts);
+// Frees the backdrops and the canvas at shut-down.
+void releaseBackdrops(ViewCanvas& view);
+
+// Redraws the canvas from the song: the current channel's backdrop, the measure label, the
+// grid lines, the channel's notes and ticks, the selected-note marks, the lyrics and the
+// selection rectangle. While playing only the XOR play line moves to the row of songTimeNow
+// (ms), and playLineY (a client row) follows it. UI thread only.
+void paintView(ViewCanvas& view, const AppState& app, bool playing, int32_t songTimeNow,
+               int32_t& playLineY);
+
+}  // namespace sonvel
