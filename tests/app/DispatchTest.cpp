@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/CommandIds.h"
+#include "app/Commands.h"
+#include "edit/ValueDialog.h"
+#include "support/FakeUserInterface.h"
+#include "support/SongText.h"
+
+namespace sonvel {
+namespace {
+
+class RecordingOutput : public MidiOutput {
+ public:
+  bool open() override { return true; }
+  void send(uint32_t message) override { sent.push_back(message); }
+  void close() override {}
+  std::vector<uint32_t> sent;
+};
+
+class Dispatch : public ::testing::Test {
+ protected:
+  Dispatch() : app(256) { initDrumBank(app.drumBank, app.timing); }
+
+  void run(int id, int notification = 0, int32_t selectedIndex = -1) {
+    dispatchCommand(app, ui, id, notification, selectedIndex);
+  }
+
+  AppState app;
+  test::FakeUserInterface ui;
+};
+
+// The option flags: each command toggles its flag, the check mark follows, and the dispatcher
+// asks for no repaint except for Zoom.
+struct FlagCase {
+  int id;
+  int32_t (*flag)(AppState&);
+  int32_t startValue;
+  int viewRepaints;
+};
+
+class DispatchFlags : public Dispatch, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(DispatchFlags, ToggleTheFlagAndItsCheckMark) {
+  const FlagCase& c = GetParam();
+  EXPECT_EQ(c.flag(app), c.startValue);
+  app.transport.playing = 1;
+  run(c.id);
+  EXPECT_EQ(app.transport.playing, 0) << "every command stops playback";
+  EXPECT_EQ(c.flag(app), 1 - c.startValue);
+  EXPECT_EQ(ui.menuChecks.at(c.id), c.flag(app) != 0);
+  run(c.id);
+  EXPECT_EQ(c.flag(app), c.startValue);
+  EXPECT_EQ(ui.menuChecks.at(c.id), c.startValue != 0);
+  EXPECT_EQ(ui.viewRepaints, 2 * c.viewRepaints);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuFlags, DispatchFlags,
+    ::testing::Values(
+        FlagCase{CMD_METRONOME, [](AppState& a) { return a.transport.metronomeOn.load(); }, 1, 0},
+        FlagCase{CMD_ALIGN_RECORDING, [](AppState& a) { return a.transport.alignRecording.load(); },
+                 0, 0},
+        FlagCase{CMD_ECHO_MIDI_IN, [](AppState& a) { return a.transport.echoMidiIn.load(); }, 0, 0},
+        FlagCase{CMD_ZOOM, [](AppState& a) { return a.view.zoomed; }, 0, 1},
+        FlagCase{CMD_MOUSE_VOLUME, [](AppState& a) { return a.view.mouseActionVolume; }, 0, 0},
+        FlagCase{CMD_MOUSE_PITCH_WHEEL, [](AppState& a) { return a.view.mouseActionPitchWheel; }, 0,
+                 0},
+        FlagCase{CMD_MOUSE_MOD_WHEEL, [](AppState& a) { return a.view.mouseActionModWheel; }, 0,
+                 0}));
+
+TEST_F(Dispatch, PitchWheelAndModWheelExcludeEachOtherButNotVolume) {
+  run(CMD_MOUSE_VOLUME);
+  run(CMD_MOUSE_MOD_WHEEL);
+  run(CMD_MOUSE_PITCH_WHEEL);
+  EXPECT_EQ(app.view.mouseActionPitchWheel, 1);
+  EXPECT_EQ(app.view.mouseActionModWheel, 0);
+  EXPECT_EQ(app.view.mouseActionVolume, 1);
+  EXPECT_FALSE(ui.menuChecks.at(CMD_MOUSE_MOD_WHEEL));
+  EXPECT_TRUE(ui.menuChecks.at(CMD_MOUSE_PITCH_WHEEL));
+
+  run(CMD_MOUSE_MOD_WHEEL);
+  EXPECT_EQ(app.view.mouseActionPitchWheel, 0);
+  EXPECT_FALSE(ui.menuChecks.at(CMD_MOUSE_PITCH_WHEEL));
+
+  run(CMD_MOUSE_MOD_WHEEL);  // unchecking leaves both clear
+  EXPECT_EQ(app.view.mouseActionPitchWheel, 0);
+  EXPECT_EQ(app.view.mouseActionModWheel, 0);
+}
+
+TEST_F(Dispatch, NewEmptiesTheSongAndKeepsChannelProgramsSelectionAndUndo) {
+  test::fill(app.store.songEvents, "0:90 3C 40, 100:80 3C 00");
+  test::fill(app.store.undoBuffer, "5:B0 07 64");
+  app.store.lyricList.append(0)->setText("la");
+  app.store.trackName(2).setText("Bass");
+  app.timing = {50, 400, 3, 24};
+  app.drumBank.drumPatterns[4].grid[0][3] = 90;
+  std::snprintf(app.drumBank.songPattern, sizeof app.drumBank.songPattern, "0011");
+  app.selection = {100, 900, 70, 140, 3};
+  app.channelPrograms[3] = 46;
+  app.view.zoomed = 1;
+  app.view.scrollStep = 64;
+
+  run(CMD_NEW);
+
+  EXPECT_EQ(app.store.songEvents.count, 0);
+  EXPECT_TRUE(app.store.lyricList.empty());
+  EXPECT_EQ(app.store.trackName(2).textView(), "channel 3");
+  EXPECT_EQ(app.timing.msPerStep, 100);
+  EXPECT_EQ(app.timing.msPerBeat, 800);
+  EXPECT_EQ(app.timing.beatsPerMeasure, 4);
+  EXPECT_EQ(app.timing.stepsPerMeasure, 32);
+  EXPECT_EQ(app.drumBank.drumPatterns[4].grid[0][3], 0);
+  EXPECT_EQ(app.drumBank.drumPatterns[4].stepCount, 32);
+  EXPECT_EQ(app.drumBank.drumPatterns[4].stepTime, 100);
+  EXPECT_STREQ(app.drumBank.songPattern, "");
+
+  EXPECT_EQ(app.selection.selectionStart, 100);
+  EXPECT_EQ(app.selection.selectionEnd, 900);
+  EXPECT_EQ(app.selection.selectionLeft, 70);
+  EXPECT_EQ(app.selection.selectionRight, 140);
+  EXPECT_EQ(app.selection.currentChannel, 3);
+  EXPECT_EQ(app.channelPrograms[3], 46);
+  EXPECT_EQ(app.view.zoomed, 1);
+  EXPECT_EQ(app.view.scrollStep, 64);
+  EXPECT_EQ(test::dump(app.store.undoBuffer), "5:B0 07 64");
+  EXPECT_EQ(ui.channelPickerRefreshes, 1);
+  EXPECT_EQ(ui.viewRepaints, 1);
+}
+
+TEST_F(Dispatch, UndoRestoresTheSnapshotAndRepaints) {
+  test::fill(app.store.songEvents, "0:90 3C 40");
+  test::fill(app.store.undoBuffer, "5:B0 07 64");
+  run(CMD_UNDO);
+  EXPECT_EQ(test::dump(app.store.songEvents), "5:B0 07 64");
+  EXPECT_EQ(ui.viewRepaints, 1);
+}
+
+TEST_F(Dispatch, AboutHelpAndExitReachTheWindowWithoutRepaint) {
+  test::fill(app.store.songEvents, "0:90 3C 40, 100:80 3C 00, 200:B0 07 64");
+  run(CMD_ABOUT);
+  run(CMD_HELP_INDEX);
+  run(CMD_EXIT);
+  EXPECT_EQ(ui.aboutBoxes, 1);
+  EXPECT_EQ(ui.lastAboutCount, 3);
+  EXPECT_EQ(ui.helpRequests, 1);
+  EXPECT_EQ(ui.closeRequests, 1);
+  EXPECT_EQ(ui.viewRepaints, 0);
+  EXPECT_EQ(aboutSongInfo(0), "Total # of Commands: 0 Max 524288");
+  EXPECT_EQ(aboutSongInfo(3), "Total # of Commands: 3 Max 524288");
+}
+
+TEST_F(Dispatch, IdsWithoutARowOnlyStopPlayback) {
+  test::fill(app.store.songEvents, "0:90 3C 40");
+  for (int id : {CMD_PATCH_CHANGE, ID_MEASURE_SCROLLBAR, 12345}) {
+    app.transport.playing = 1;
+    EXPECT_FALSE(hasCommandRow(id));
+    run(id);
+    EXPECT_EQ(app.transport.playing, 0);
+  }
+  EXPECT_EQ(test::dump(app.store.songEvents), "0:90 3C 40");
+  EXPECT_EQ(ui.viewRepaints + ui.windowRepaints, 0);
+}
+
+TEST_F(Dispatch, TempoOkRescalesTheSongSetsThePatternsAndRepaintsTheWindow) {
+  test::fill(app.store.songEvents, "0:90 3C 40, 1001:80 3C 00");
+  ui.valueAnswers.push_back(50);
+  run(CMD_TEMPO);
+  EXPECT_EQ(test::dump(app.store.songEvents), "0:90 3C 40, 501:80 3C 00");
+  EXPECT_EQ(app.timing.msPerStep, 50);
+  EXPECT_EQ(app.timing.msPerBeat, 400);
+  for (const DrumPattern& pattern : app.drumBank.drumPatterns) EXPECT_EQ(pattern.stepTime, 50);
+  EXPECT_EQ(ui.windowRepaints, 1);
+  EXPECT_EQ(ui.viewRepaints, 0);
+}
+
+TEST_F(Dispatch, ValueDialogCancelChangesNothing) {
+  test::fill(app.store.songEvents, "0:90 3C 40, 1001:80 3C 00");
+  test::fill(app.store.undoBuffer, "5:B0 07 64");
+  for (int id : {CMD_TEMPO, CMD_BEATS_PER_MEASURE}) run(id);  // no answers queued: Cancel
+  EXPECT_EQ(test::dump(app.store.songEvents), "0:90 3C 40, 1001:80 3C 00");
+  EXPECT_EQ(test::dump(app.store.undoBuffer), "5:B0 07 64");
+  EXPECT_EQ(app.timing.msPerStep, 100);
+  EXPECT_EQ(app.timing.stepsPerMeasure, 32);
+  EXPECT_EQ(app.drumBank.drumPatterns[0].stepTime, 100);
+  EXPECT_EQ(ui.windowRepaints + ui.viewRepaints, 0);
+}
+
+TEST_F(Dispatch, BeatsOpensAtTheSongsValueAndThreeMakesTwentyFourSteps) {
+  ui.valueAnswers.push_back(3);
+  run(CMD_BEATS_PER_MEASURE);
+  EXPECT_EQ(app.timing.beatsPerMeasure, 3);
+  EXPECT_EQ(app.timing.stepsPerMeasure, 24);
+  EXPECT_EQ(ui.windowRepaints, 1);
+}
+
+TEST_F(Dispatch, ChannelPickerSwitchesChannelAndResendsItsProgramToTheKeyboardInstrument) {
+  RecordingOutput output;
+  app.engine.output = &output;
+  app.engine.outputOpen = true;
+  app.transport.inputDevice = PC_KEYBOARD_INPUT;
+  app.channelPrograms[3] = 46;
+  app.transport.playing = 1;
+
+  run(ID_CHANNEL_PICKER, PICKER_SELECTION_CHANGED, 3);
+
+  EXPECT_EQ(app.transport.playing, 0);
+  EXPECT_EQ(app.selection.currentChannel, 3);
+  EXPECT_EQ(output.sent, std::vector<uint32_t>{0x2EC3});
+  EXPECT_EQ(ui.instrumentPickerRefreshes, 1);
+  EXPECT_EQ(ui.focusRequests, 1);
+  EXPECT_EQ(ui.windowRepaints, 1);
+}
+
+TEST_F(Dispatch, ChannelPickerIgnoresOtherNotificationsAndNoSelection) {
+  run(ID_CHANNEL_PICKER, 3, 4);  // the list opened: not a selection change
+  run(ID_CHANNEL_PICKER, PICKER_SELECTION_CHANGED, -1);
+  EXPECT_EQ(app.selection.currentChannel, 9);
+  EXPECT_EQ(ui.windowRepaints + ui.focusRequests + ui.instrumentPickerRefreshes, 0);
+}
+
+TEST_F(Dispatch, InstrumentPickerStoresTheProgramAndSendsItOnlyForTheComputerKeyboard) {
+  RecordingOutput output;
+  app.engine.output = &output;
+  app.engine.outputOpen = true;
+  app.transport.inputDevice = 0;  // a MIDI input port
+
+  run(ID_INSTRUMENT_PICKER, PICKER_SELECTION_CHANGED, 46);
+  EXPECT_EQ(app.channelPrograms[9], 46);
+  EXPECT_TRUE(output.sent.empty());
+
+  app.transport.inputDevice = PC_KEYBOARD_INPUT;
+  run(ID_INSTRUMENT_PICKER, PICKER_SELECTION_CHANGED, -1);  // no selection: keeps and resends
+  EXPECT_EQ(app.channelPrograms[9], 46);
+  EXPECT_EQ(output.sent, std::vector<uint32_t>{0x2EC9});
+  EXPECT_EQ(ui.focusRequests, 2);
+  EXPECT_EQ(ui.viewRepaints + ui.windowRepaints, 0);
+}
+
+}  // namespace
+}  // namespace sonvel
