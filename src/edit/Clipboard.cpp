@@ -1,0 +1,238 @@
+#include "edit/Clipboard.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace sonvel {
+
+namespace {
+
+int32_t clampToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+uint32_t withData1(uint32_t message, int value) {
+  return packMessage(statusOf(message), static_cast<uint32_t>(value),
+                     static_cast<uint32_t>(data2Of(message)));
+}
+
+uint32_t withData2(uint32_t message, int value) {
+  return packMessage(statusOf(message), static_cast<uint32_t>(data1Of(message)),
+                     static_cast<uint32_t>(value));
+}
+
+bool isNoteMessage(uint32_t message) {
+  return kindOf(message) < 0xA0u;
+}
+
+}  // namespace
+
+void selectInRectangle(EventStore& store, const Selection& selection) {
+  store.selectedNotes.clear();
+  const EventArray& song = store.songEvents;
+  const uint32_t noteOn = 0x90u + static_cast<uint32_t>(selection.currentChannel);
+  for (int32_t p = 0; p < song.count; ++p) {
+    const TimedMessage& e = song[p];
+    if (e.time < selection.selectionStart) continue;
+    if (e.time >= selection.selectionEnd) break;
+    if (statusOf(e.message) != noteOn || data2Of(e.message) == 0) continue;
+    const int32_t x = 7 * data1Of(e.message);
+    if (selection.selectionLeft <= x && x <= selection.selectionRight) {
+      store.selectedNotes.push_back(p);
+    }
+  }
+}
+
+bool isSelectableNote(const EventStore& store, int32_t p) {
+  return p >= 0 && p < store.songEvents.count && isSoundingNoteOn(store.songEvents[p].message);
+}
+
+std::vector<int32_t> selectedNoteEnds(EventStore& store) {
+  const std::vector<int32_t>& notes = store.selectedNotes;
+  std::vector<int32_t> ends(notes.size(), 0);
+  EventArray& song = store.songEvents;
+  // Each claimed end is hidden behind the removal mark while earlier notes search, so it is
+  // found once; the messages are put back afterwards.
+  std::vector<uint32_t> saved;
+  saved.reserve(notes.size());
+  for (size_t i = notes.size(); i-- > 0;) {
+    if (!isSelectableNote(store, notes[i])) continue;
+    const int32_t e = findNoteEnd(store, notes[i]);
+    if (e == 0) continue;
+    ends[i] = e;
+    saved.push_back(song[e].message);
+    song[e].message = REMOVAL_MARK;
+  }
+  size_t k = 0;
+  for (size_t i = notes.size(); i-- > 0;) {
+    if (ends[i] != 0) song[ends[i]].message = saved[k++];
+  }
+  return ends;
+}
+
+void removeMarked(EventStore& store) {
+  EventArray& song = store.songEvents;
+  int32_t kept = 0;
+  for (int32_t i = 0; i < song.count; ++i) {
+    if (kindOf(song[i].message) != 0xF0u) song[kept++] = song[i];
+  }
+  song.count = kept;
+}
+
+void sortByTime(EventArray& array) {
+  auto earlier = [](const TimedMessage& a, const TimedMessage& b) { return a.time < b.time; };
+  if (!std::is_sorted(array.begin(), array.end(), earlier)) {
+    std::stable_sort(array.begin(), array.end(), earlier);
+  }
+}
+
+void rechannel(EventStore& store, int channel) {
+  for (TimedMessage& e : store.insertBuffer) {
+    e.message = (e.message & 0x7FFFF0u) + static_cast<uint32_t>(channel & 0x0F);
+  }
+}
+
+int insertKey(const Selection& selection) {
+  return std::clamp(selection.leftKey(), 0, 127);
+}
+
+bool insertFits(const EventStore& store, int64_t count) {
+  return count <= store.insertBuffer.capacity() &&
+         store.songEvents.count + count <= static_cast<int64_t>(store.capacity);
+}
+
+bool mergeOnCurrentChannel(EventStore& store, const Selection& selection, int32_t offset) {
+  sortByTime(store.insertBuffer);
+  rechannel(store, selection.currentChannel);
+  if (!mergeAtOffset(store, offset)) return false;
+  selectInRectangle(store, selection);
+  return true;
+}
+
+void copySelection(EventStore& store, const Selection& selection) {
+  const std::vector<int32_t> ends = selectedNoteEnds(store);
+  const EventArray& song = store.songEvents;
+  // Note-ons (and the ends that must follow their own note-on) gather in insertBuffer with
+  // unclamped times; the other ends gather in playBuffer, the work area.
+  EventArray& ons = store.insertBuffer;
+  EventArray& later = store.playBuffer;
+  ons.count = 0;
+  later.count = 0;
+  for (size_t i = 0; i < store.selectedNotes.size(); ++i) {
+    const int32_t p = store.selectedNotes[i];
+    if (!isSelectableNote(store, p)) continue;
+    const int64_t onTime = static_cast<int64_t>(song[p].time) - selection.selectionStart;
+    ons[ons.count++] = {clampToInt32(onTime), song[p].message};
+    if (ends[i] == 0) continue;
+    const int64_t endTime = static_cast<int64_t>(song[ends[i]].time) - selection.selectionStart;
+    if (endTime <= std::max<int64_t>(onTime, 0)) {
+      // Written right after its note-on; the unclamped note-on time keeps the pair together
+      // in the merge below, and the written time is the note-on's.
+      ons[ons.count++] = {clampToInt32(onTime), song[ends[i]].message};
+    } else {
+      later[later.count++] = {clampToInt32(endTime), song[ends[i]].message};
+    }
+  }
+  sortByTime(later);
+
+  EventArray& out = store.clipboard;
+  int32_t i = 0, k = 0, n = 0;
+  auto takeOn = [&] {
+    out[n++] = {std::max(ons[k].time, 0), ons[k].message};
+    ++k;
+  };
+  while (i < later.count && k < ons.count) {
+    if (static_cast<int64_t>(later[i].time) < static_cast<int64_t>(ons[k].time) + 1) {
+      out[n++] = later[i++];
+    } else {
+      takeOn();
+    }
+  }
+  while (i < later.count) out[n++] = later[i++];
+  while (k < ons.count) takeOn();
+  out.count = n;
+}
+
+void deleteSelection(EventStore& store) {
+  const std::vector<int32_t> ends = selectedNoteEnds(store);
+  EventArray& song = store.songEvents;
+  for (size_t i = 0; i < store.selectedNotes.size(); ++i) {
+    const int32_t p = store.selectedNotes[i];
+    if (!isSelectableNote(store, p)) continue;
+    if (ends[i] != 0) song[ends[i]].message = REMOVAL_MARK;
+    song[p].message = REMOVAL_MARK;
+  }
+  store.selectedNotes.clear();
+  removeMarked(store);
+}
+
+void cutSelection(EventStore& store, const Selection& selection) {
+  copySelection(store, selection);
+  deleteSelection(store);
+}
+
+bool pasteClipboard(EventStore& store, const Selection& selection) {
+  store.insertBuffer.copyFrom(store.clipboard);
+  return mergeOnCurrentChannel(store, selection, selection.selectionStart);
+}
+
+bool pasteTransposed(EventStore& store, const Selection& selection, int semitones) {
+  store.insertBuffer.copyFrom(store.clipboard);
+  for (TimedMessage& e : store.insertBuffer) {
+    if (!isNoteMessage(e.message)) continue;
+    e.message = withData1(e.message, std::clamp(data1Of(e.message) + semitones, 0, 127));
+  }
+  return mergeOnCurrentChannel(store, selection, selection.selectionStart);
+}
+
+bool pasteScaledVelocity(EventStore& store, const Selection& selection, int tenths) {
+  store.insertBuffer.copyFrom(store.clipboard);
+  for (TimedMessage& e : store.insertBuffer) {
+    if (!isNoteMessage(e.message)) continue;
+    const int velocity = data2Of(e.message);
+    int scaled = std::min(velocity * tenths / 10, 127);
+    if (isSoundingNoteOn(e.message)) scaled = std::max(scaled, 1);
+    e.message = withData2(e.message, scaled);
+  }
+  return mergeOnCurrentChannel(store, selection, selection.selectionStart);
+}
+
+bool pasteRepeating(EventStore& store, Selection& selection, const SongTiming& timing) {
+  const EventArray& clip = store.clipboard;
+  if (clip.count == 0 || selection.selectionStart >= selection.selectionEnd) {
+    takeUndoSnapshot(store);  // Undo still returns to the song as it was before the command
+    return true;
+  }
+  const int64_t last = clip[clip.count - 1].time;
+  const int64_t measure = static_cast<int64_t>(timing.stepsPerMeasure) * timing.msPerStep;
+  int64_t period = last;
+  if (measure > 0) period = (last + measure - 1) / measure * measure;
+  if (period <= 0) period = measure > 0 ? measure : 1;
+
+  const int64_t span = static_cast<int64_t>(selection.selectionEnd) - selection.selectionStart;
+  const int64_t copies = (span + period - 1) / period;
+  if (!insertFits(store, copies * clip.count)) return false;
+
+  // All copies go into one buffer and one merge: its snapshot is the song before the command.
+  EventArray& insert = store.insertBuffer;
+  insert.count = 0;
+  for (int64_t c = 0; c < copies; ++c) {
+    for (const TimedMessage& e : clip) {
+      insert[insert.count++] = {clampToInt32(e.time + c * period), e.message};
+    }
+  }
+  rechannel(store, selection.currentChannel);
+  if (!mergeAtOffset(store, selection.selectionStart)) return false;
+  selection.selectionStart = clampToInt32(selection.selectionStart + copies * period);
+  selectInRectangle(store, selection);
+  return true;
+}
+
+void selectAll(Selection& selection, const SongTiming& timing, int32_t patternLength) {
+  selection.selectionStart = 0;
+  selection.selectionEnd =
+      clampToInt32(static_cast<int64_t>(patternLength) * timing.stepsPerMeasure * timing.msPerStep);
+}
+
+}  // namespace sonvel
