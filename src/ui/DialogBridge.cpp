@@ -1,0 +1,29 @@
+// The value, Volume Pattern, text and Select Input Device dialogs behind the user interface.
+
+#include "ui/QtUserInterface.h"
+#include "ui/SelectInputDialog.h"
+#include "ui/TextDialog.h"
+#include "ui/ValueDialog.h"
+#include "ui/VolumePatternDialog.h"
+
+namespace sonvel {
+
+std::optional<int32_t> QtUserInterface::askValue(const ValueDialogSetup& setup) {
+  return runValueDialog(dialogParent(), setup);
+}
+
+bool QtUserInterface::askStepPattern(std::array<uint8_t, 32>& stepPattern) {
+  return runVolumePatternDialog(dialogParent(), stepPattern);
+}
+
+std::optional<std::string> QtUserInterface::editText(const std::string& title,
+                                                     const std::string& current) {
+  return runTextDialog(dialogParent(), title, current);
+}
+
+std::optional<int16_t> QtUserInterface::chooseInputDevice(
+    const std::vector<InputDeviceEntry>& entries, int16_t current) {
+  return runSelectInputDialog(dialogParent(), entries, current);
+}
+
+}  // namespace sonvel

@@ -1,0 +1,79 @@
+#include "ui/ValueDialog.h"
+
+#include <QLabel>
+#include <QScrollBar>
+
+#include "ui/DialogUnits.h"
+
+namespace sonvel {
+
+namespace {
+
+QString fromBytes(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The request a bar action stands for. Dragging the thumb tracks it; a wheel turn over the bar
+// is no request of the bar's own and leaves the position alone.
+ScrollRequest requestOf(int action, bool thumbDown) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+      return ScrollRequest::LineLeft;
+    case QAbstractSlider::SliderSingleStepAdd:
+      return ScrollRequest::LineRight;
+    case QAbstractSlider::SliderPageStepSub:
+      return ScrollRequest::PageLeft;
+    case QAbstractSlider::SliderPageStepAdd:
+      return ScrollRequest::PageRight;
+    case QAbstractSlider::SliderToMinimum:
+      return ScrollRequest::ToLeft;
+    case QAbstractSlider::SliderToMaximum:
+      return ScrollRequest::ToRight;
+    case QAbstractSlider::SliderMove:
+      return thumbDown ? ScrollRequest::ThumbTrack : ScrollRequest::EndScroll;
+    default:
+      return ScrollRequest::EndScroll;
+  }
+}
+
+}  // namespace
+
+ValueDialog::ValueDialog(const ValueDialogSetup& setup, QWidget* owner)
+    : QDialog(owner), setup_(setup), value_(setup.start) {
+  const DialogUnits units = shapeDialog(*this, fromBytes(setup.title), 186, 60,
+                                        /*withSystemMenu=*/false);
+  caption_ = new QLabel(fromBytes(setup.caption), this);
+  caption_->setGeometry(units.rect(7, 7, 53, 8));
+  bar_ = new QScrollBar(Qt::Horizontal, this);
+  bar_->setGeometry(units.rect(7, 19, 136, 11));
+  bar_->setRange(setup.minimum, setup.maximum);
+  bar_->setPageStep(1);
+  bar_->setSingleStep(1);
+  bar_->setValue(setup.start);
+  label_ = new QLabel(fromBytes(setup.startLabel), this);
+  label_->setGeometry(units.rect(144, 20, 35, 8));
+  addOkCancelButtons(*this, units, QRect(72, 39, 50, 14), QRect(129, 39, 50, 14));
+  connect(bar_, &QAbstractSlider::actionTriggered, this, &ValueDialog::applyRequest);
+}
+
+void ValueDialog::applyRequest(int action) {
+  // The bar has computed a position of its own by now; it is replaced by the rule's answer
+  // or, when the request leaves the value alone, put back.
+  const std::optional<int32_t> next = scrolledPosition(
+      setup_, value_, requestOf(action, bar_->isSliderDown()), bar_->sliderPosition());
+  if (next) {
+    value_ = *next;
+    bar_->setSliderPosition(value_);
+  } else {
+    bar_->setSliderPosition(bar_->value());
+  }
+  label_->setText(fromBytes(valueLabel(setup_.kind, value_)));
+}
+
+std::optional<int32_t> runValueDialog(QWidget* owner, const ValueDialogSetup& setup) {
+  ValueDialog dialog(setup, owner);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.value();
+}
+
+}  // namespace sonvel

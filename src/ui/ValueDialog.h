@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <optional>
+
+#include "edit/ValueDialog.h"
+
+class QLabel;
+class QScrollBar;
+
+namespace sonvel {
+
+// The value dialog: a caption, a horizontal bar over the kind's range and a label with the
+// value as the kind shows it. How each scroll request moves the bar is the editing layer's
+// rule (scrolledPosition); this widget only turns the bar's actions into those requests.
+class ValueDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  ValueDialog(const ValueDialogSetup& setup, QWidget* owner);
+
+  // The value OK confirms: the start until the bar is moved, then the bar's position.
+  int32_t value() const { return value_; }
+  QScrollBar* bar() const { return bar_; }
+  QLabel* caption() const { return caption_; }
+  QLabel* label() const { return label_; }
+
+ private:
+  void applyRequest(int action);
+
+  ValueDialogSetup setup_;
+  int32_t value_;
+  QLabel* caption_;
+  QScrollBar* bar_;
+  QLabel* label_;
+};
+
+// Runs the value dialog modally over owner: the value confirmed with OK, or nothing on Cancel.
+std::optional<int32_t> runValueDialog(QWidget* owner, const ValueDialogSetup& setup);
+
+}  // namespace sonvel

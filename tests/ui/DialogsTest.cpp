@@ -1,0 +1,299 @@
+// The value, Volume Pattern, text and Select Input Device dialogs, driven as a user drives them:
+// clicks on the bars' arrows, beside and on the thumbs, typing, choosing, OK and Cancel.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include "QtTestApp.h"
+#include "edit/ValueDialog.h"
+#include "midiio/TransportState.h"
+#include "ui/SelectInputDialog.h"
+#include "ui/TextDialog.h"
+#include "ui/ValueDialog.h"
+#include "ui/VolumePatternDialog.h"
+
+namespace sonvel {
+namespace {
+
+using test::qtTestApp;
+using test::whenModalOpens;
+
+QRect partOf(QScrollBar* bar, QStyle::SubControl part) {
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.subControls = QStyle::SC_All;
+  option.orientation = bar->orientation();
+  if (bar->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+void clickPart(QScrollBar* bar, QStyle::SubControl part) {
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, partOf(bar, part).center());
+}
+
+// Presses the thumb, drags it by offset pixels along the bar and lets it go.
+void dragThumb(QScrollBar* bar, QPoint offset) {
+  const QPoint from = partOf(bar, QStyle::SC_ScrollBarSlider).center();
+  QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(bar, from + offset / 2);
+  QTest::mouseMove(bar, from + offset);
+  QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, from + offset);
+}
+
+QPushButton* button(QWidget* dialog, const QString& text) {
+  for (auto* b : dialog->findChildren<QPushButton*>()) {
+    if (b->text() == text) return b;
+  }
+  return nullptr;
+}
+
+class DialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { qtTestApp(); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Value dialog
+
+ValueDialogSetup setupAt(ValueKind kind, int32_t start) {
+  SongTiming timing;
+  ValueDialogSetup setup = valueDialogSetup(kind, timing);
+  setup.start = start;
+  setup.startLabel = valueLabel(kind, start);
+  return setup;
+}
+
+TEST_F(DialogsTest, ValueDialogOpensWithTitleCaptionLabelAndThumb) {
+  SongTiming timing;  // 100 ms per step
+  ValueDialog dialog(valueDialogSetup(ValueKind::Tempo, timing), nullptr);
+  EXPECT_EQ(dialog.windowTitle(), "Paste Special");
+  EXPECT_EQ(dialog.caption()->text(), "Tempo");
+  EXPECT_EQ(dialog.label()->text(), "100");
+  EXPECT_EQ(dialog.bar()->value(), 100);
+  EXPECT_EQ(dialog.value(), 100);
+}
+
+struct ArrowCase {
+  ValueKind kind;
+  int32_t start;
+  QStyle::SubControl part;
+  int32_t value;
+  const char* label;
+};
+
+TEST_F(DialogsTest, ArrowsStopAtTheLeftEndAndWrapAtTheRightEnd) {
+  const ArrowCase cases[] = {
+      {ValueKind::Tempo, 25, QStyle::SC_ScrollBarSubLine, 25, "25"},
+      {ValueKind::Tempo, 200, QStyle::SC_ScrollBarAddLine, 25, "25"},
+      {ValueKind::Tempo, 100, QStyle::SC_ScrollBarAddLine, 101, "101"},
+      {ValueKind::ModifyTranspose, 48, QStyle::SC_ScrollBarAddLine, 0, "-24"},
+      {ValueKind::PasteTranspose, 24, QStyle::SC_ScrollBarSubLine, 23, "-1"},
+      {ValueKind::PasteVolume, 20, QStyle::SC_ScrollBarAddLine, 0, "-10"},
+      {ValueKind::Beats, 4, QStyle::SC_ScrollBarAddLine, 3, "3"},
+      // Clicks beside the thumb move nothing; the label is written all the same.
+      {ValueKind::Pan, 64, QStyle::SC_ScrollBarAddPage, 64, "64"},
+      {ValueKind::Slide, 5, QStyle::SC_ScrollBarSubPage, 5, "5"},
+  };
+  for (const ArrowCase& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "kind " << static_cast<int>(c.kind) << " from " << c.start);
+    ValueDialog dialog(setupAt(c.kind, c.start), nullptr);
+    dialog.show();
+    clickPart(dialog.bar(), c.part);
+    EXPECT_EQ(dialog.value(), c.value);
+    EXPECT_EQ(dialog.bar()->value(), c.value);
+    EXPECT_EQ(dialog.label()->text(), c.label);
+  }
+}
+
+TEST_F(DialogsTest, DraggingTheThumbSetsTheValue) {
+  ValueDialog dialog(setupAt(ValueKind::Modulation, 0), nullptr);
+  dialog.show();
+  dragThumb(dialog.bar(), QPoint(dialog.bar()->width(), 0));
+  EXPECT_EQ(dialog.value(), 127);
+  EXPECT_EQ(dialog.label()->text(), "127");
+}
+
+TEST_F(DialogsTest, OkReturnsTheValueAndCancelNothing) {
+  whenModalOpens([](QWidget* w) {
+    auto* dialog = qobject_cast<ValueDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    clickPart(dialog->bar(), QStyle::SC_ScrollBarAddLine);
+    button(dialog, "OK")->click();
+  });
+  EXPECT_EQ(runValueDialog(nullptr, setupAt(ValueKind::Pan, 64)), 65);
+
+  whenModalOpens([](QWidget* w) {
+    clickPart(qobject_cast<ValueDialog*>(w)->bar(), QStyle::SC_ScrollBarAddLine);
+    button(w, "Cancel")->click();
+  });
+  EXPECT_EQ(runValueDialog(nullptr, setupAt(ValueKind::Pan, 64)), std::nullopt);
+}
+
+TEST_F(DialogsTest, ATempoOutsideTheRangePassesUnchangedUntilTheBarMoves) {
+  SongTiming timing;
+  timing.msPerStep = 12;  // from a file
+  const ValueDialogSetup setup = valueDialogSetup(ValueKind::Tempo, timing);
+  whenModalOpens([](QWidget* w) { button(w, "OK")->click(); });
+  EXPECT_EQ(runValueDialog(nullptr, setup), 12);
+
+  ValueDialog dialog(setup, nullptr);
+  dialog.show();
+  clickPart(dialog.bar(), QStyle::SC_ScrollBarAddLine);
+  EXPECT_GE(dialog.value(), 25);
+  EXPECT_LE(dialog.value(), 200);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Volume Pattern dialog
+
+std::array<uint8_t, 32> patternOf(uint8_t value) {
+  std::array<uint8_t, 32> pattern{};
+  pattern.fill(value);
+  return pattern;
+}
+
+TEST_F(DialogsTest, StepSlidersMoveOnlyByTheirThumbs) {
+  VolumePatternDialog dialog(patternOf(64), nullptr);
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), "Volume Pattern");
+  QScrollBar* slider = dialog.slider(5);
+  EXPECT_EQ(slider->minimum(), 1);
+  EXPECT_EQ(slider->maximum(), 127);
+  for (auto part : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine,
+                    QStyle::SC_ScrollBarAddPage, QStyle::SC_ScrollBarSubPage}) {
+    clickPart(slider, part);
+    EXPECT_EQ(slider->value(), 64);
+  }
+  QWheelEvent wheel(QPointF(2, 20), slider->mapToGlobal(QPointF(2, 20)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(slider, &wheel);
+  EXPECT_EQ(slider->value(), 64);
+  EXPECT_EQ(dialog.pattern(), patternOf(64));
+
+  // Down is louder: the bottom of the bar is 127.
+  dragThumb(slider, QPoint(0, slider->height()));
+  EXPECT_EQ(slider->value(), 127);
+  EXPECT_EQ(dialog.pattern()[5], 127);
+  EXPECT_EQ(dialog.pattern()[4], 64);
+}
+
+TEST_F(DialogsTest, VolumePatternOkWritesTheThumbsAndCancelNothing) {
+  auto dragFirstToTop = [](QWidget* w) {
+    auto* dialog = qobject_cast<VolumePatternDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dragThumb(dialog->slider(0), QPoint(0, -dialog->slider(0)->height()));
+  };
+  // A step without a note (0) that no thumb touched keeps its 0.
+  std::array<uint8_t, 32> pattern = patternOf(0);
+  pattern[0] = 80;
+  whenModalOpens([&](QWidget* w) {
+    dragFirstToTop(w);
+    button(w, "OK")->click();
+  });
+  ASSERT_TRUE(runVolumePatternDialog(nullptr, pattern));
+  std::array<uint8_t, 32> expected = patternOf(0);
+  expected[0] = 1;
+  EXPECT_EQ(pattern, expected);
+
+  pattern = patternOf(80);
+  whenModalOpens([&](QWidget* w) {
+    dragFirstToTop(w);
+    button(w, "Cancel")->click();
+  });
+  EXPECT_FALSE(runVolumePatternDialog(nullptr, pattern));
+  EXPECT_EQ(pattern, patternOf(80));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text dialog
+
+TEST_F(DialogsTest, TextDialogKeepsThirtyOneCharactersOfAFortyCharacterEntry) {
+  const std::string forty = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+  whenModalOpens([&](QWidget* w) {
+    auto* dialog = qobject_cast<TextDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Edit Lyric");
+    EXPECT_EQ(dialog->editBox()->text(), "la");
+    EXPECT_EQ(dialog->focusWidget(), dialog->editBox());
+    dialog->editBox()->clear();
+    QTest::keyClicks(dialog->editBox(), QString::fromStdString(forty));
+    button(dialog, "OK")->click();
+  });
+  EXPECT_EQ(runTextDialog(nullptr, "Edit Lyric", "la"), forty.substr(0, 31));
+}
+
+TEST_F(DialogsTest, TextDialogCancelReturnsNothingAndBytesRoundTrip) {
+  whenModalOpens([](QWidget* w) {
+    QTest::keyClicks(qobject_cast<TextDialog*>(w)->editBox(), "xyz");
+    button(w, "Cancel")->click();
+  });
+  EXPECT_EQ(runTextDialog(nullptr, "Edit Track Name", "Drums"), std::nullopt);
+
+  // A name read from a file keeps its bytes through the dialog.
+  const std::string latin = "Caf\xE9 \xFF";
+  TextDialog dialog("Edit Track Name", latin, nullptr);
+  EXPECT_EQ(dialog.editBox()->text(), QString::fromUtf8("Caf\u00e9 \u00ff"));
+  EXPECT_EQ(dialog.storedText(), latin);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Select Input Device dialog
+
+TEST_F(DialogsTest, InputListShowsDevicesThenThePcKeyboardAndOpensOnTheChoice) {
+  const std::vector<InputDeviceEntry> entries = {
+      {"Port A", 0}, {"Port B", 1}, {"pc keyboard", PC_KEYBOARD_INPUT}};
+  struct Case {
+    int16_t current;
+    int selected;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 1}, Case{PC_KEYBOARD_INPUT, 2}, Case{7, 2}}) {
+    SelectInputDialog dialog(entries, c.current, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "Select Input Device");
+    ASSERT_EQ(dialog.list()->count(), 3);
+    EXPECT_EQ(dialog.list()->itemText(0), "Port A");
+    EXPECT_EQ(dialog.list()->itemText(2), "pc keyboard");
+    EXPECT_EQ(dialog.list()->currentIndex(), c.selected) << "current " << c.current;
+  }
+  SelectInputDialog dialog(entries, 0, nullptr);
+  EXPECT_TRUE(dialog.findChildren<QLabel*>().size() == 1 &&
+              dialog.findChild<QLabel*>()->text() == "MIDI input Device");
+}
+
+TEST_F(DialogsTest, InputChoiceComesFromOkOnly) {
+  const std::vector<InputDeviceEntry> entries = {{"Port A", 0}, {"pc keyboard", PC_KEYBOARD_INPUT}};
+  auto chooseThen = [](int index, const char* press) {
+    return [index, press](QWidget* w) {
+      auto* dialog = qobject_cast<SelectInputDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      dialog->list()->setCurrentIndex(index);
+      button(dialog, press)->click();
+    };
+  };
+  whenModalOpens(chooseThen(1, "OK"));
+  EXPECT_EQ(runSelectInputDialog(nullptr, entries, 0), PC_KEYBOARD_INPUT);
+  whenModalOpens(chooseThen(0, "OK"));
+  EXPECT_EQ(runSelectInputDialog(nullptr, entries, PC_KEYBOARD_INPUT), 0);
+  whenModalOpens(chooseThen(0, "Cancel"));
+  EXPECT_EQ(runSelectInputDialog(nullptr, entries, PC_KEYBOARD_INPUT), std::nullopt);
+  // OK with nothing selected changes nothing.
+  whenModalOpens(chooseThen(-1, "OK"));
+  EXPECT_EQ(runSelectInputDialog(nullptr, entries, 0), std::nullopt);
+}
+
+}  // namespace
+}  // namespace sonvel
