@@ -1,5 +1,7 @@
 #include "app/OpenCommand.h"
 
+#include "drums/DrumPatternSong.h"
+
 namespace sonvel {
 
 FileDialogRequest openFileRequest(const std::string& lastOpenPath) {
@@ -27,6 +29,7 @@ ReadStatus openSong(AppState& state, MessageSink& messages, const std::string& p
   if (!mergeAtOffset(store, 0) && !outcome.songFullShown) {
     messages.showMessage(songFullMessage(store));
   }
+  derivePatternsFromSong(state.drumBank, state.timing, store);
   return outcome.status;
 }
 
