@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DrumEditorState.h"
+#include "app/ShellState.h"
 #include "app/ViewState.h"
 #include "drums/DrumBank.h"
 #include "midiio/MidiEngine.h"
@@ -25,6 +26,7 @@ struct AppState {
   DrumEditorState drumEditor;
   TransportState transport;
   MidiEngine engine;  // the ports and the player's and recorder's runtime
+  ShellState shell;   // remembered paths, the random sequence, the Volume Pattern sliders
 };
 
 }  // namespace sonvel
