@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "app/AppState.h"
+#include "app/TransportCommands.h"
 #include "app/UserInterface.h"
+#include "drums/DrumPatternSong.h"
 
 namespace sonvel {
 namespace {
@@ -15,9 +17,14 @@ constexpr int MAX_VELOCITY = 127;
 }  // namespace
 
 DrumEditSession::DrumEditSession(AppState& app, UserInterface& ui)
-    : app_(app), ui_(ui), patternText_(app.drumBank.songPattern) {}
+    : app_(app),
+      ui_(ui),
+      patternText_(app.drumBank.songPattern,
+                   strnlen(app.drumBank.songPattern, MAX_SONG_PATTERN_LENGTH)) {}
 
-DrumEditSession::~DrumEditSession() = default;
+DrumEditSession::~DrumEditSession() {
+  stopAudition();
+}
 
 const DrumEditorState& DrumEditSession::state() const {
   return app_.drumEditor;
@@ -152,6 +159,37 @@ void DrumEditSession::fillRhythm(DrumRhythm rhythm) {
 
 void DrumEditSession::clearAll() {
   clearDrumBank(app_.drumBank, app_.timing);
+}
+
+void DrumEditSession::storeSongPattern() {
+  // Only the text and its terminator are written: the bytes after it stay as the bank (or a
+  // loaded file) held them.
+  const size_t length = std::min<size_t>(patternText_.size(), MAX_SONG_PATTERN_LENGTH);
+  std::memcpy(app_.drumBank.songPattern, patternText_.data(), length);
+  app_.drumBank.songPattern[length] = '\0';
+}
+
+void DrumEditSession::audition() {
+  if (app_.transport.playing) return;
+  storeSongPattern();
+  auditionPatternSong(app_);
+}
+
+void DrumEditSession::stopAudition() {
+  stopPlaybackNow(app_);
+}
+
+void DrumEditSession::ok() {
+  // The audition ends before the pattern song is rebuilt in its place.
+  stopAudition();
+  storeSongPattern();
+  if (!writePatternsIntoSong(app_.store, app_.drumBank, app_.timing)) {
+    ui_.showMessage(songFullMessage(app_.store));
+  }
+}
+
+void DrumEditSession::cancel() {
+  stopAudition();
 }
 
 void openDrumEditor(AppState& app, UserInterface& ui) {

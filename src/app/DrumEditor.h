@@ -72,10 +72,23 @@ class DrumEditSession {
   // Empties the whole bank and the stored song pattern; the text box keeps its text.
   void clearAll();
 
+  // Plays the pattern song of the text box (which becomes the stored song pattern); ignored
+  // while anything plays, so a second press does not restart it.
+  void audition();
+  void stopAudition();
+  // OK: ends an audition, stores the text box as the song pattern and replaces the song's
+  // drum-channel events with the pattern song. A song that would overflow is left as it was and
+  // the song-full message is shown. The dialog closes either way.
+  void ok();
+  // Escape or the close box: ends an audition; the bank keeps its edits, the song is unchanged.
+  void cancel();
+
  private:
   DrumPattern* selectedPattern();
   const DrumPattern* selectedPattern() const;
   bool instrumentSelected() const;
+  // The text box, at most 127 characters, becomes the stored song pattern.
+  void storeSongPattern();
 
   AppState& app_;
   UserInterface& ui_;

@@ -4,6 +4,8 @@
 
 #include "app/AppState.h"
 #include "app/DrumEditor.h"
+#include "app/TransportCommands.h"
+#include "support/EngineFakes.h"
 #include "support/FakeUserInterface.h"
 #include "support/SongText.h"
 
@@ -233,6 +235,118 @@ TEST_F(DrumEditorTest, OpeningSwitchesToTheDrumChannelAndKeepsTheStateBetweenOpe
   openDrumEditor(app, ui);
   EXPECT_EQ(ui.drumEditDialogs, 2);
   EXPECT_EQ(ui.channelPickerRefreshes, 1) << "already on the drum channel";
+}
+
+// The Drum Edit dialog over a song, with the player wired to a capture port and a tick that
+// runs only when the test steps it.
+class DrumEditorSongTest : public DrumEditorTest {
+ protected:
+  DrumEditorSongTest() {
+    app.engine.output = &output;
+    app.engine.clock = &clock;
+    app.engine.ticker = &ticker;
+    app.engine.uiPost = &posts;
+    app.transport.devicesReady = 1;
+    test::fill(app.store.songEvents,
+               "0:99 24 40, 0:90 3C 40, 50:89 24 00, 100:80 3C 00, 4000:C9 05 00");
+  }
+  ~DrumEditorSongTest() override { stopPlaybackNow(app); }
+
+  test::CapturePort output;
+  test::DrivenClock clock;
+  test::ManualTickDriver ticker;
+  test::QueuePost posts;
+};
+
+TEST_F(DrumEditorSongTest, OkWithAnEmptyPatternLeavesOnlyTheEndEventOnTheDrumChannel) {
+  DrumEditSession session(app, ui);
+  session.setSongPatternText("0");
+  session.ok();
+  EXPECT_EQ(test::dump(app.store.songEvents), "0:90 3C 40, 100:80 3C 00, 3199:89 20 00");
+  EXPECT_STREQ(app.drumBank.songPattern, "0");
+  EXPECT_EQ(test::dump(app.store.undoBuffer), "0:90 3C 40, 100:80 3C 00")
+      << "undo brings back the song without its drum events";
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(DrumEditorSongTest, OkWritesTheTypedPatternsAndKeepsTheBytesAfterTheText) {
+  pattern(1).grid[0][BASS_DRUM_2] = 100;
+  pattern(1).grid[31][0] = 1;
+  std::strcpy(app.drumBank.songPattern, "0123456789");
+  DrumEditSession session(app, ui);
+  EXPECT_EQ(session.songPatternText(), "0123456789");
+  session.setSongPatternText("1");
+  session.ok();
+  EXPECT_STREQ(app.drumBank.songPattern, "1");
+  EXPECT_EQ(app.drumBank.songPattern[2], '2') << "what followed the old text stays";
+  EXPECT_EQ(test::dump(app.store.songEvents),
+            "0:90 3C 40, 0:99 24 64, 100:80 3C 00, 3100:99 1B 01, 3199:89 20 00");
+
+  std::string typed(200, '0');
+  typed[1] = '1';
+  session.setSongPatternText(typed);
+  session.ok();
+  EXPECT_EQ(std::strlen(app.drumBank.songPattern), 127u) << "at most 127 characters are kept";
+  EXPECT_EQ(test::dump(app.store.songEvents),
+            "0:90 3C 40, 100:80 3C 00, 3200:99 24 64, 6300:99 1B 01, 406399:89 20 00");
+}
+
+TEST_F(DrumEditorSongTest, OkOnASongThatWouldOverflowKeepsTheSong) {
+  AppState small(16);
+  initDrumBank(small.drumBank, small.timing);
+  const char* song = "0:90 3C 40, 10:99 24 40, 100:80 3C 00, 200:90 3E 40, 300:80 3E 00";
+  test::fill(small.store.songEvents, song);
+  for (int s = 0; s < DRUM_STEPS; ++s) small.drumBank.drumPatterns[0].grid[s][0] = 10;
+  DrumEditSession session(small, ui);
+  session.setSongPatternText("00");
+  session.ok();
+  EXPECT_EQ(test::dump(small.store.songEvents), song);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, songFullMessage(small.store).text);
+}
+
+TEST_F(DrumEditorSongTest, AuditionPlaysTheTypedPatternAndASecondPressIsIgnored) {
+  pattern(0).grid[0][BASS_DRUM_2] = 100;
+  DrumEditSession session(app, ui);
+  session.setSongPatternText("0");
+  session.audition();
+  EXPECT_TRUE(app.transport.playing);
+  EXPECT_STREQ(app.drumBank.songPattern, "0");
+  EXPECT_EQ(test::dump(app.store.playBuffer), "0:99 24 64, 3199:89 20 00");
+
+  session.setSongPatternText("00");
+  session.audition();
+  EXPECT_STREQ(app.drumBank.songPattern, "0") << "ignored while the first audition plays";
+  EXPECT_EQ(ticker.starts, 1);
+
+  session.stopAudition();
+  EXPECT_FALSE(app.transport.playing);
+  session.audition();
+  EXPECT_STREQ(app.drumBank.songPattern, "00");
+  EXPECT_EQ(ticker.starts, 2);
+
+  session.ok();  // during the audition
+  EXPECT_FALSE(app.transport.playing);
+  EXPECT_EQ(test::dump(app.store.songEvents),
+            "0:90 3C 40, 0:99 24 64, 100:80 3C 00, 3200:99 24 64, 6399:89 20 00");
+}
+
+TEST_F(DrumEditorSongTest, EscapeEndsTheAuditionAndKeepsTheEditsButNotTheSong) {
+  const std::string song = test::dump(app.store.songEvents);
+  ui.drumEditAction = [](DrumEditSession& session) {
+    session.choosePattern(0);
+    session.chooseInstrument(BASS_DRUM_2);
+    session.dragStep(4, 90);
+    session.setSongPatternText("0");
+    session.audition();
+    session.setSongPatternText("000");
+    session.cancel();
+  };
+  openDrumEditor(app, ui);
+  EXPECT_FALSE(app.transport.playing);
+  EXPECT_EQ(pattern(0).grid[4][BASS_DRUM_2], 90);
+  EXPECT_STREQ(app.drumBank.songPattern, "0") << "the audition stored it; Escape stores nothing";
+  EXPECT_EQ(test::dump(app.store.songEvents), song);
 }
 
 }  // namespace
