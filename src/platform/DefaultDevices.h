@@ -1,0 +1,43 @@
+#pragma once
+
+#include "midiio/MidiPorts.h"
+#include "midiio/TickThread.h"
+#include "platform/BuiltInSynth.h"
+#include "platform/RtMidiPorts.h"
+
+namespace sonvel {
+
+struct AppState;
+class UserInterface;
+
+// The system's default output: the built-in synthesizer, or, when it cannot start (no
+// soundfont, no audio output), the first MIDI output port.
+class DefaultOutput : public MidiOutput {
+ public:
+  bool open() override;
+  void send(uint32_t message) override;
+  void close() override;
+  // Whether the built-in synthesizer is the one sounding (after a successful open).
+  bool usesBuiltInSynth() const { return active_ == &synth_; }
+
+ private:
+  BuiltInSynth synth_;
+  RtMidiOutputPort port_;
+  MidiOutput* active_ = nullptr;
+};
+
+// The real devices of the program: the default output, the MIDI input ports, the steady clock
+// and the tick thread. Created by main before the main window and destroyed after it.
+struct PlatformDevices {
+  SteadyClock clock;
+  DefaultOutput output;
+  RtMidiInputPort input{clock};
+  ThreadTickDriver ticker;
+};
+
+// The main window's start-up of the devices: wires them into the engine (with the window's
+// queued call as the UI-thread post) and opens them, showing the messages of a failure.
+void openDefaultDevices(PlatformDevices& devices, AppState& app, UserInterface& ui,
+                        UiThreadPost& uiPost);
+
+}  // namespace sonvel
