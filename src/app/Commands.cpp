@@ -1,26 +1,42 @@
 #include "app/Commands.h"
 
 #include <algorithm>
-#include <span>
+#include <cstring>
+#include <iterator>
 
 #include "app/AppState.h"
 #include "app/CommandIds.h"
 #include "app/DrumEditor.h"
+#include "app/LyricCommands.h"
+#include "app/OpenCommand.h"
 #include "app/TransportCommands.h"
 #include "app/UserInterface.h"
+#include "edit/Clipboard.h"
+#include "edit/Transforms.h"
 #include "edit/ValueDialog.h"
 
 // Contents
-//   1. the menu flags
+//   1. helpers: refused edits, the menu flags
 //   2. the value-dialog commands and their OK actions
-//   3. the commands handled here (New, Undo, About, Help, Exit)
+//   3. the other commands
 //   4. the pickers
 //   5. the command table and dispatchCommand
 
 namespace sonvel {
 namespace {
 
-// 1. The menu flags -------------------------------------------------------------------------
+// 1. Helpers ---------------------------------------------------------------------------------
+
+// An edit refused because the song would not fit changed nothing; the user is told why.
+void reportIfRefused(bool done, AppState& app, UserInterface& ui) {
+  if (!done) ui.showMessage(songFullMessage(app.store));
+}
+
+// Select All and the Modify commands cover as many measures as the drum song pattern has
+// characters.
+int32_t patternLength(const DrumBank& bank) {
+  return static_cast<int32_t>(strnlen(bank.songPattern, sizeof bank.songPattern));
+}
 
 template <typename Flag>
 int32_t toggle(Flag& flag) {
@@ -56,23 +72,36 @@ void runValueDialog(AppState& app, UserInterface& ui, ValueKind kind, ValueActio
   }
 }
 
+// The transpose kinds' bar runs 0-48 for -24 to +24 semitones.
+constexpr int32_t TRANSPOSE_CENTRE = 24;
+
+template <ValueKind kind, ValueAction action>
+void valueCommand(AppState& app, UserInterface& ui) {
+  runValueDialog(app, ui, kind, action);
+}
+
 void applyTempo(AppState& app, UserInterface&, int32_t value) {
   changeTempo(app.store, app.timing, value);
   setPatternStepTimes(app.drumBank, static_cast<int16_t>(value));
 }
-
 void applyBeats(AppState& app, UserInterface&, int32_t value) {
   changeBeatsPerMeasure(app.timing, value);
 }
-
-void runTempo(AppState& app, UserInterface& ui) {
-  runValueDialog(app, ui, ValueKind::Tempo, applyTempo);
+void applyPasteTranspose(AppState& app, UserInterface& ui, int32_t value) {
+  reportIfRefused(pasteTransposed(app.store, app.selection, value - TRANSPOSE_CENTRE), app, ui);
 }
-void runBeats(AppState& app, UserInterface& ui) {
-  runValueDialog(app, ui, ValueKind::Beats, applyBeats);
+void applyPasteVolume(AppState& app, UserInterface& ui, int32_t value) {
+  reportIfRefused(pasteScaledVelocity(app.store, app.selection, value), app, ui);
+}
+void applyModifyTranspose(AppState& app, UserInterface&, int32_t value) {
+  modifyTranspose(app.store, app.selection, app.timing, patternLength(app.drumBank),
+                  value - TRANSPOSE_CENTRE);
+}
+void applyModifyVolume(AppState& app, UserInterface&, int32_t value) {
+  modifyVolume(app.store, app.selection, app.timing, patternLength(app.drumBank), value);
 }
 
-// 3. Commands handled here ------------------------------------------------------------------
+// 3. The other commands ----------------------------------------------------------------------
 
 // A new, empty song on the default grid. The current channel, the programs, the view, the
 // selection rectangle and the undo snapshot stay.
@@ -83,8 +112,60 @@ void runNew(AppState& app, UserInterface& ui) {
   ui.refreshChannelPicker();
 }
 
+void runOpen(AppState& app, UserInterface& ui) {
+  openCommand(app, ui, app.shell.lastOpenPath);
+  selectInRectangle(app.store, app.selection);
+  ui.refreshChannelPicker();
+}
+
+// The restored song has other events at the selected positions, so the selection is rebuilt
+// from its rectangle, as after every other edit that moves events.
 void runUndo(AppState& app, UserInterface&) {
   restoreUndo(app.store);
+  selectInRectangle(app.store, app.selection);
+}
+
+void runCut(AppState& app, UserInterface&) {
+  cutSelection(app.store, app.selection);
+}
+void runCopy(AppState& app, UserInterface&) {
+  copySelection(app.store, app.selection);
+}
+void runPaste(AppState& app, UserInterface& ui) {
+  reportIfRefused(pasteClipboard(app.store, app.selection), app, ui);
+}
+void runPasteRepeating(AppState& app, UserInterface& ui) {
+  reportIfRefused(pasteRepeating(app.store, app.selection, app.timing), app, ui);
+}
+void runSelectAll(AppState& app, UserInterface&) {
+  selectAll(app.selection, app.timing, patternLength(app.drumBank));
+}
+
+void runStepNotes(AppState& app, UserInterface& ui) {
+  reportIfRefused(insertStepNotes(app.store, app.selection, app.timing.msPerStep), app, ui);
+}
+void runAlignToBeat(AppState& app, UserInterface&) {
+  alignToGrid(app.store, app.selection, app.timing.msPerStep);
+}
+void runVolumePattern(AppState& app, UserInterface& ui) {
+  StepPattern& pattern = app.shell.stepPattern;
+  readStepPattern(app.store, app.selection, app.timing, pattern);
+  if (ui.askStepPattern(pattern)) applyStepPattern(app.store, app.selection, app.timing, pattern);
+}
+void runRandomize(AppState& app, UserInterface&) {
+  randomizeVelocities(app.store, app.selection, app.shell.random);
+}
+void runDetune(AppState& app, UserInterface& ui) {
+  reportIfRefused(detune(app.store, app.selection, app.shell.random), app, ui);
+}
+
+// The text dialog swallows the key-up messages of the keys that may have opened it, so they
+// would stay held: Ctrl, Home, Left, Up, Right, Down, Insert and Delete (virtual-key codes).
+constexpr uint8_t LYRIC_DIALOG_KEYS[] = {0x11, 0x24, 0x25, 0x26, 0x27, 0x28, 0x2D, 0x2E};
+
+void runLyric(AppState& app, UserInterface& ui) {
+  for (uint8_t key : LYRIC_DIALOG_KEYS) app.transport.keyDown[key] = 0;
+  editLyricCommand(app, ui);
 }
 
 void runAbout(AppState& app, UserInterface& ui) {
@@ -141,6 +222,7 @@ void channelPicked(AppState& app, UserInterface& ui, int32_t index) {
   if (index < 0 || index > 15) return;
   app.selection.currentChannel = static_cast<int16_t>(index);
   ui.refreshInstrumentPicker();
+  selectInRectangle(app.store, app.selection);
   sendCurrentProgram(app);
   ui.focusMainWindow();
   ui.repaintWindow();
@@ -171,23 +253,43 @@ struct CommandRow {
   Repaint repaint;
 };
 
+// The value-dialog commands' OK repaints the whole window; Paste Special and Slide also ask
+// for the view after the dialog, whatever its outcome.
 constexpr CommandRow COMMAND_TABLE[] = {
     // File
     {CMD_NEW, runNew, Repaint::View},
+    {CMD_OPEN, runOpen, Repaint::View},
     {CMD_EXIT, runExit, Repaint::None},
     // Edit
     {CMD_UNDO, runUndo, Repaint::View},
+    {CMD_CUT, runCut, Repaint::View},
+    {CMD_COPY, runCopy, Repaint::None},
+    {CMD_PASTE, runPaste, Repaint::View},
+    {CMD_PASTE_TRANSPOSE, valueCommand<ValueKind::PasteTranspose, applyPasteTranspose>,
+     Repaint::View},
+    {CMD_PASTE_VOLUME, valueCommand<ValueKind::PasteVolume, applyPasteVolume>, Repaint::View},
+    {CMD_PASTE_REPEATING, runPasteRepeating, Repaint::View},
+    {CMD_STEP_NOTES, runStepNotes, Repaint::View},
+    {CMD_ALIGN_TO_BEAT, runAlignToBeat, Repaint::View},
+    {CMD_MODIFY_TRANSPOSE, valueCommand<ValueKind::ModifyTranspose, applyModifyTranspose>,
+     Repaint::None},
+    {CMD_MODIFY_VOLUME, valueCommand<ValueKind::ModifyVolume, applyModifyVolume>, Repaint::None},
+    {CMD_VOLUME_PATTERN, runVolumePattern, Repaint::View},
+    {CMD_RANDOMIZE, runRandomize, Repaint::None},
+    {CMD_DETUNE, runDetune, Repaint::None},
+    {CMD_TRACK_NAME, editTrackNameCommand, Repaint::None},
+    {CMD_LYRIC, runLyric, Repaint::None},
+    {CMD_SELECT_ALL, runSelectAll, Repaint::View},
     {CMD_ZOOM, runZoom, Repaint::View},
-    // Midi
-    // Play, Stop and Select Input repaint by themselves.
+    // Midi; Play, Stop and Select Input repaint by themselves
     {CMD_PLAY, playSong, Repaint::None},
     {CMD_RECORD, recordSong, Repaint::None},
     {CMD_STOP, stopSong, Repaint::None},
     {CMD_METRONOME, runMetronome, Repaint::None},
     {CMD_ALIGN_RECORDING, runAlignRecording, Repaint::None},
     {CMD_ECHO_MIDI_IN, runEchoMidiIn, Repaint::None},
-    {CMD_TEMPO, runTempo, Repaint::None},
-    {CMD_BEATS_PER_MEASURE, runBeats, Repaint::None},
+    {CMD_TEMPO, valueCommand<ValueKind::Tempo, applyTempo>, Repaint::None},
+    {CMD_BEATS_PER_MEASURE, valueCommand<ValueKind::Beats, applyBeats>, Repaint::None},
     {CMD_MOUSE_VOLUME, runMouseVolume, Repaint::None},
     {CMD_MOUSE_PITCH_WHEEL, runMousePitchWheel, Repaint::None},
     {CMD_MOUSE_MOD_WHEEL, runMouseModWheel, Repaint::None},
