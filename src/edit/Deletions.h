@@ -1,0 +1,31 @@
+#pragma once
+
+// The Delete submenu and the measure operations. All keep songEvents in time order; a
+// reversed range counts as empty. Afterwards selectedNotes is rebuilt from the rectangle.
+// None changes the selection range, the clipboard, the text lists or the channel programs.
+// UI thread only.
+
+#include <cstdint>
+
+#include "model/EventStore.h"
+#include "model/Selection.h"
+
+namespace sonvel {
+
+// Delete > Control Changes, Patch Changes (0xB0), Pitch Wheel (0xE0), Pressure Info (0xA0 and
+// then 0xD0): drops the events of that kind on currentChannel with selectionStart <= time <
+// selectionEnd. No undo snapshot.
+void deleteKindInRange(EventStore& store, const Selection& selection, uint32_t kind);
+
+// Delete > Whole Channel: every event of currentChannel, at any time. No undo snapshot.
+void deleteCurrentChannel(EventStore& store, const Selection& selection);
+
+// Delete > Measure: after an undo snapshot, drops every event of every channel in the range and
+// moves the later ones earlier by its length.
+void deleteTimeRange(EventStore& store, const Selection& selection);
+
+// Insert > Measure: after an undo snapshot, moves every event at or after selectionStart later
+// by the range's length.
+void insertTimeGap(EventStore& store, const Selection& selection);
+
+}  // namespace sonvel

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "edit/Clipboard.h"
+#include "edit/Deletions.h"
+#include "edit/EditFixture.h"
+
+namespace sonvel {
+namespace {
+
+using test::EditFixture;
+using test::fill;
+
+// Channel index 2 holds wheel, control, pressure and note events around the range 1000-2000;
+// channel index 3 a wheel event inside it.
+constexpr const char* KINDS_SONG =
+    "999:E2 00 40, 1000:E2 00 41, 1100:92 3C 40, 1200:A2 3C 10, 1300:D2 20 00, "
+    "1500:E3 00 42, 1500:B2 07 64, 1999:E2 00 43, 1999:82 3C 00, 2000:E2 00 44";
+
+struct KindCase {
+  const char* name;
+  int32_t start, end;
+  std::vector<uint32_t> kinds;
+  const char* expected;
+};
+
+class DeleteKindTest : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(DeleteKindTest, DropsThatKindOfTheChannelInTheRangeOnly) {
+  const KindCase& c = GetParam();
+  EditFixture f(KINDS_SONG, c.start, c.end);
+  f.selection.currentChannel = 2;
+  fill(f.store.undoBuffer, "1:90 40 40");
+  for (uint32_t kind : c.kinds) deleteKindInRange(f.store, f.selection, kind);
+  EXPECT_EQ(f.song(), c.expected);
+  EXPECT_EQ(f.undo(), "1:90 40 40");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeleteKindTest,
+    ::testing::Values(
+        KindCase{"PitchWheel",
+                 1000,
+                 2000,
+                 {0xE0},
+                 "999:E2 00 40, 1100:92 3C 40, 1200:A2 3C 10, 1300:D2 20 00, 1500:E3 00 42, "
+                 "1500:B2 07 64, 1999:82 3C 00, 2000:E2 00 44"},
+        KindCase{"PressureInfo",
+                 1000,
+                 2000,
+                 {0xA0, 0xD0},
+                 "999:E2 00 40, 1000:E2 00 41, 1100:92 3C 40, 1500:E3 00 42, 1500:B2 07 64, "
+                 "1999:E2 00 43, 1999:82 3C 00, 2000:E2 00 44"},
+        KindCase{"ControlAndPatchChanges",
+                 1000,
+                 2000,
+                 {0xB0},
+                 "999:E2 00 40, 1000:E2 00 41, 1100:92 3C 40, 1200:A2 3C 10, 1300:D2 20 00, "
+                 "1500:E3 00 42, 1999:E2 00 43, 1999:82 3C 00, 2000:E2 00 44"},
+        KindCase{"ReversedRangeDropsNothing", 2000, 1000, {0xE0, 0xB0}, KINDS_SONG}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DeletionsTest, WholeChannelLeavesNoEventOfTheCurrentChannel) {
+  EditFixture f(KINDS_SONG, 1000, 2000);
+  f.selection.currentChannel = 2;
+  deleteCurrentChannel(f.store, f.selection);
+  EXPECT_EQ(f.song(), "1500:E3 00 42");
+}
+
+struct MeasureCase {
+  const char* name;
+  bool insert;
+  int32_t start, end;
+  const char* expected;
+};
+
+class MeasureTest : public ::testing::TestWithParam<MeasureCase> {};
+
+constexpr const char* MEASURE_SONG =
+    "3199:90 3C 40, 3200:91 3E 40, 4000:80 3C 00, 6399:B5 07 64, 6400:81 3E 00";
+
+TEST_P(MeasureTest, RemovesOrOpensTimeInEveryChannel) {
+  const MeasureCase& c = GetParam();
+  EditFixture f(MEASURE_SONG, c.start, c.end);
+  c.insert ? insertTimeGap(f.store, f.selection) : deleteTimeRange(f.store, f.selection);
+  EXPECT_EQ(f.song(), c.expected);
+  EXPECT_EQ(f.undo(), MEASURE_SONG);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeasureTest,
+    ::testing::Values(
+        MeasureCase{"DeleteMeasure", false, 3200, 6400, "3199:90 3C 40, 3200:81 3E 00"},
+        MeasureCase{"InsertMeasure", true, 3200, 6400,
+                    "3199:90 3C 40, 6400:91 3E 40, 7200:80 3C 00, 9599:B5 07 64, 9600:81 3E 00"},
+        // A reversed range counts as empty: nothing moves out of order.
+        MeasureCase{"DeleteReversedChangesNothing", false, 6400, 3200, MEASURE_SONG},
+        MeasureCase{"InsertReversedChangesNothing", true, 6400, 3200, MEASURE_SONG}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DeletionsTest, TheSelectionIsRebuiltFromTheRectangle) {
+  EditFixture f("0:90 3C 40, 3300:90 3E 40, 3400:80 3E 00, 6500:90 40 40, 6600:80 40 00", 3200,
+                6400);
+  selectInRectangle(f.store, f.selection);
+  ASSERT_EQ(f.store.selectedNotes, std::vector<int32_t>{1});
+  deleteTimeRange(f.store, f.selection);
+  // The selected note is gone; the note moved into the range is what the rectangle now holds.
+  EXPECT_EQ(f.song(), "0:90 3C 40, 3300:90 40 40, 3400:80 40 00");
+  EXPECT_EQ(f.store.selectedNotes, std::vector<int32_t>{1});
+  deleteKindInRange(f.store, f.selection, 0xB0);
+  insertTimeGap(f.store, f.selection);
+  EXPECT_TRUE(f.store.selectedNotes.empty());
+}
+
+}  // namespace
+}  // namespace sonvel
