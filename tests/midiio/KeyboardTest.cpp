@@ -1,0 +1,108 @@
+// The computer-keyboard instrument: its note table, the octave keys and where its notes go.
+
+#include <gtest/gtest.h>
+
+#include "midiio/KeyboardInstrument.h"
+#include "support/EngineFakes.h"
+#include "support/SongText.h"
+
+namespace sonvel {
+namespace {
+
+TEST(KeyboardTableTest, PlaysThirtyEightKeysFromZToBackslash) {
+  TransportState transport;
+  transport.keyDown.fill(1);
+  initKeyboardTable(transport);
+  EXPECT_EQ(std::count(transport.keyDown.begin(), transport.keyDown.end(), 0), 256);
+
+  struct Key {
+    int code;
+    int note;
+  };
+  // The ends of both rows, a black key of each, and keys of the rows that play nothing.
+  for (const Key k :
+       {Key{0x5A, 36}, Key{0x53, 37}, Key{0xBF, 52}, Key{0x51, 53}, Key{0x32, 54}, Key{0xDD, 72},
+        Key{0xDC, 74}, Key{0x41, 0}, Key{0x35, 0}, Key{0x38, 0}, Key{0x31, 0}, Key{0xDE, 0}}) {
+    EXPECT_EQ(transport.keyNote[static_cast<size_t>(k.code)], k.note) << std::hex << k.code;
+  }
+  std::vector<int> notes;
+  for (int32_t note : transport.keyNote) {
+    if (note != 0) notes.push_back(note);
+  }
+  std::sort(notes.begin(), notes.end());
+  ASSERT_EQ(notes.size(), 38u);
+  // Every note from 36 to 74 once, except 73.
+  for (size_t i = 0; i < notes.size(); ++i)
+    EXPECT_EQ(notes[i], 36 + static_cast<int>(i) + (i >= 37));
+}
+
+TEST(KeyboardTableTest, OctaveKeysStopAtTwoOctavesEitherWay) {
+  TransportState transport;
+  initKeyboardTable(transport);
+  const int up[] = {12, 24, 24};
+  for (int expected : up) {
+    shiftOctave(transport, VK_PAGE_UP);
+    EXPECT_EQ(transport.octaveShift, expected);
+  }
+  EXPECT_EQ(keyboardNote(transport, 0x5A), 60);
+  EXPECT_EQ(keyboardNote(transport, 0xDC), 98);
+  EXPECT_EQ(keyboardNote(transport, 0x41), 0);
+  EXPECT_EQ(keyboardNote(transport, 300), 0);
+
+  int shifted = 0;
+  for (int i = 0; i < 6; ++i) shifted += shiftOctave(transport, VK_PAGE_DOWN);
+  EXPECT_EQ(shifted, 4);
+  EXPECT_EQ(transport.octaveShift, -24);
+  EXPECT_EQ(keyboardNote(transport, 0x5A), 12);
+  EXPECT_FALSE(shiftOctave(transport, 0x5A));
+}
+
+class KeyboardNoteTest : public ::testing::Test {
+ protected:
+  KeyboardNoteTest() : store(64) {
+    engine.output = &port;
+    engine.outputOpen = true;
+    initKeyboardTable(transport);
+  }
+
+  test::CapturePort port;
+  MidiEngine engine;
+  TransportState transport;
+  EventStore store;
+  HeldKeyNotes held;
+};
+
+TEST_F(KeyboardNoteTest, SendsOnTheCurrentChannelAtOnce) {
+  startKeyNote(engine, transport, store, held, 3, 0x5A, 500);
+  endKeyNote(engine, transport, store, held, 3, 0x5A, 700);
+  EXPECT_EQ(port.text(), "93 24 60, 83 24 00");
+  EXPECT_EQ(store.insertBuffer.count, 0);
+}
+
+TEST_F(KeyboardNoteTest, AHeldKeyEndsTheNoteItStartedAfterAnOctaveShift) {
+  startKeyNote(engine, transport, store, held, 0, 0x5A, 0);
+  shiftOctave(transport, VK_PAGE_UP);
+  endKeyNote(engine, transport, store, held, 0, 0x5A, 0);
+  // A second release, or a key that started nothing, ends nothing.
+  endKeyNote(engine, transport, store, held, 0, 0x5A, 0);
+  endKeyNote(engine, transport, store, held, 0, 0x58, 0);
+  EXPECT_EQ(port.text(), "90 24 60, 80 24 00");
+}
+
+TEST_F(KeyboardNoteTest, RecordingStoresSongTimesAndEchoesOnlyWhenAsked) {
+  transport.recording = 1;
+  transport.recordChannel = 9;
+  transport.keyboardVelocity = 100;
+  startKeyNote(engine, transport, store, held, 9, 0x43, 250);
+  endKeyNote(engine, transport, store, held, 9, 0x43, 400);
+  EXPECT_EQ(test::dump(store.insertBuffer), "250:99 28 64, 400:89 28 00");
+  EXPECT_EQ(port.text(), "");
+
+  transport.echoMidiIn = 1;
+  startKeyNote(engine, transport, store, held, 9, 0x43, 500);
+  EXPECT_EQ(port.text(), "99 28 64");
+  EXPECT_EQ(store.insertBuffer.count, 3);
+}
+
+}  // namespace
+}  // namespace sonvel
