@@ -112,8 +112,14 @@ void runNew(AppState& app, UserInterface& ui) {
   ui.refreshChannelPicker();
 }
 
+// Open with the dispatcher's own steps; remembers whether the file was read (sonvel-cli's dump
+// reports it).
 void runOpen(AppState& app, UserInterface& ui) {
-  openCommand(app, ui, app.shell.lastOpenPath);
+  if (const std::optional<std::string> path =
+          ui.choosePath(openFileRequest(app.shell.lastOpenPath))) {
+    app.shell.lastOpenPath = *path;
+    app.shell.lastOpenRead = openSong(app, ui, *path) == ReadStatus::Read;
+  }
   selectInRectangle(app.store, app.selection);
   ui.refreshChannelPicker();
 }

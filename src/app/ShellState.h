@@ -9,6 +9,7 @@ namespace sonvel {
 // What the command dispatch keeps between commands for the whole run.
 struct ShellState {
   std::string lastOpenPath;   // the Open dialog starts here; empty at start
+  bool lastOpenRead = true;   // whether the last Open read its file; true before any Open
   std::string lastSavePath;   // the Save as dialog starts here; empty at start
   RandomState random;         // Randomize and Detune draw from one sequence for the whole run
   StepPattern stepPattern{};  // the Volume Pattern sliders, read from the song at each opening

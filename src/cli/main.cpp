@@ -19,6 +19,7 @@ struct Subcommand {
 // One row per subcommand; each is implemented in src/cli/<Name>Command.cpp.
 constexpr Subcommand SUBCOMMANDS[] = {
     {"dump", "FILE", sonvel::cli::dumpCommand},
+    {"run", "SCRIPT", sonvel::cli::runCommand},
 };
 
 int usage() {

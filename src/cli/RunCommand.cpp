@@ -1,0 +1,174 @@
+// sonvel-cli run SCRIPT: runs a script of commands through the window's command dispatch.
+//
+//   # comment                      blank lines and lines starting with # are skipped
+//   open PATH / save PATH          File > Open / File > Save as with PATH chosen
+//   channel N / program N          the channel (0-15) and instrument (0-127) pickers
+//   select START END LEFT RIGHT    the selection rectangle, then a left-button release
+//   command ID [ANSWER]            a command of the command table; ANSWER (or "cancel") goes to
+//                                  the dialog it opens
+//   dump                           the state as one JSON object on one line
+//
+// Paths are relative to the script's folder. An unknown or malformed line stops the script
+// (exit 2); a file that cannot be read or written does not, as it does not stop the program.
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/CommandIds.h"
+#include "app/Commands.h"
+#include "app/Mouse.h"
+#include "cli/Commands.h"
+#include "cli/JsonDump.h"
+#include "cli/ScriptedUserInterface.h"
+
+namespace sonvel::cli {
+namespace {
+
+constexpr const char* BLANKS = " \t";
+
+// One line split into its first word and the rest, leading blanks removed from both.
+struct ScriptLine {
+  std::string word;
+  std::string rest;
+};
+
+ScriptLine splitLine(const std::string& line) {
+  const size_t start = line.find_first_not_of(BLANKS);
+  if (start == std::string::npos) return {};
+  const size_t wordEnd = std::min(line.find_first_of(BLANKS, start), line.size());
+  const size_t restStart = std::min(line.find_first_not_of(BLANKS, wordEnd), line.size());
+  return {line.substr(start, wordEnd - start), line.substr(restStart)};
+}
+
+// Exactly count integers separated by blanks, or nothing.
+std::optional<std::vector<int64_t>> parseNumbers(const std::string& text, size_t count) {
+  std::istringstream words(text);
+  std::vector<int64_t> numbers;
+  std::string word;
+  while (words >> word) {
+    size_t used = 0;
+    try {
+      numbers.push_back(std::stoll(word, &used));
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+    if (used != word.size()) return std::nullopt;
+  }
+  if (numbers.size() != count) return std::nullopt;
+  return numbers;
+}
+
+bool inInt32(int64_t value) {
+  return value >= INT32_MIN && value <= INT32_MAX;
+}
+
+class ScriptRunner {
+ public:
+  explicit ScriptRunner(const std::filesystem::path& folder)
+      : app_(makeStartUpState()), ui_(folder) {}
+
+  // Runs one line; an empty result means it ran, otherwise it says what is wrong with it.
+  std::string run(const std::string& line) {
+    const ScriptLine parts = splitLine(line);
+    if (parts.word.empty() || parts.word[0] == '#') return {};
+    if (parts.word == "open") return fileCommand(CMD_OPEN, parts.rest);
+    if (parts.word == "save") return fileCommand(CMD_SAVE_AS, parts.rest);
+    if (parts.word == "channel") return picker(ID_CHANNEL_PICKER, parts.rest, 15);
+    if (parts.word == "program") return picker(ID_INSTRUMENT_PICKER, parts.rest, 127);
+    if (parts.word == "select") return select(parts.rest);
+    if (parts.word == "command") return command(parts.rest);
+    if (parts.word == "dump" && parts.rest.empty()) return dump();
+    return "unknown line";
+  }
+
+ private:
+  std::string dispatch(int id, std::optional<std::string> answer, int notification = 0,
+                       int32_t selectedIndex = -1) {
+    ui_.setAnswer(std::move(answer));
+    dispatchCommand(*app_, ui_, id, notification, selectedIndex);
+    ui_.setAnswer(std::nullopt);
+    return ui_.answerError();
+  }
+
+  std::string fileCommand(int id, const std::string& path) {
+    if (path.empty()) return "a path is missing";
+    if (!hasCommandRow(id)) return "this command is not available";
+    return dispatch(id, path);
+  }
+
+  std::string picker(int id, const std::string& text, int64_t last) {
+    const auto numbers = parseNumbers(text, 1);
+    if (!numbers || (*numbers)[0] < 0 || (*numbers)[0] > last) {
+      return "expected one number from 0 to " + std::to_string(last);
+    }
+    return dispatch(id, std::nullopt, PICKER_SELECTION_CHANGED,
+                    static_cast<int32_t>((*numbers)[0]));
+  }
+
+  std::string select(const std::string& text) {
+    const auto numbers = parseNumbers(text, 4);
+    if (!numbers || !inInt32((*numbers)[0]) || !inInt32((*numbers)[1]) || !inInt32((*numbers)[2]) ||
+        !inInt32((*numbers)[3])) {
+      return "expected START END LEFT RIGHT";
+    }
+    Selection& selection = app_->selection;
+    selection.selectionStart = static_cast<int32_t>((*numbers)[0]);
+    selection.selectionEnd = static_cast<int32_t>((*numbers)[1]);
+    selection.selectionLeft = static_cast<int32_t>((*numbers)[2]);
+    selection.selectionRight = static_cast<int32_t>((*numbers)[3]);
+    endDrag(*app_, ui_);
+    return {};
+  }
+
+  std::string command(const std::string& text) {
+    const ScriptLine parts = splitLine(text);
+    const auto id = parseNumbers(parts.word, 1);
+    if (!id || !inInt32((*id)[0]) || !hasCommandRow(static_cast<int>((*id)[0]))) {
+      return "not a command id of the menus";
+    }
+    std::optional<std::string> answer;
+    if (!parts.rest.empty()) answer = parts.rest;
+    return dispatch(static_cast<int>((*id)[0]), std::move(answer));
+  }
+
+  std::string dump() {
+    writeSongJson(stdout, *app_, app_->shell.lastOpenRead, ui_.messages);
+    std::fputc('\n', stdout);
+    ui_.messages.clear();
+    return {};
+  }
+
+  std::unique_ptr<AppState> app_;
+  ScriptedUserInterface ui_;
+};
+
+}  // namespace
+
+int runCommand(const Arguments& args) {
+  if (args.size() != 1) {
+    std::fprintf(stderr, "usage: sonvel-cli run SCRIPT\n");
+    return 2;
+  }
+  const std::filesystem::path scriptPath(args[0]);
+  std::ifstream script(scriptPath, std::ios::binary);
+  if (!script) {
+    std::fprintf(stderr, "sonvel-cli: %s: the script could not be read\n", args[0].c_str());
+    return 1;
+  }
+  ScriptRunner runner(scriptPath.parent_path());
+  std::string line;
+  for (int number = 1; std::getline(script, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string error = runner.run(line);
+    if (!error.empty()) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "sonvel-cli: %s:%d: %s\n", args[0].c_str(), number, error.c_str());
+      return 2;
+    }
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace sonvel::cli
