@@ -1,0 +1,108 @@
+// The composed merge of format 1 tracks must leave exactly what merging them one at a time
+// leaves: the song, the undo snapshot, the insert buffer and the parse buffer.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "midifile/MidiBytes.h"
+#include "midifile/MidiFileReader.h"
+#include "support/SongText.h"
+
+namespace sonvel {
+namespace {
+
+using test::Bytes;
+using test::operator+;
+
+struct NullMessages : MessageSink {
+  void showMessage(const UserMessage&) override { ++count; }
+  int count = 0;
+};
+
+struct FileShape {
+  int tracks;
+  int eventsPerTrack;
+  int tempoPercent;  // chance per event of a tempo change (which may send later times back)
+  int32_t capacity;
+};
+
+// A format 1 file with many equal times (deltas 0-2 ticks) and a mix of note-ons (some with
+// velocity 0), note-offs, controllers and program changes on a few channels.
+Bytes randomFile(std::mt19937& random, const FileShape& shape) {
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  Bytes file = test::header(1, shape.tracks, 96);
+  for (int t = 0; t < shape.tracks; ++t) {
+    Bytes events;
+    for (int e = 0; e < shape.eventsPerTrack; ++e) {
+      events = events + test::varLen(static_cast<uint32_t>(pick(3)));
+      if (pick(100) < shape.tempoPercent) {
+        const uint32_t tempo = 100000 + static_cast<uint32_t>(pick(900000));
+        events = events + Bytes{0xFF,
+                                0x51,
+                                0x03,
+                                static_cast<uint8_t>(tempo >> 16),
+                                static_cast<uint8_t>(tempo >> 8),
+                                static_cast<uint8_t>(tempo)};
+        continue;
+      }
+      static constexpr uint8_t KINDS[] = {0x90, 0x90, 0x90, 0x80, 0xB0, 0xC0};
+      const uint8_t status = static_cast<uint8_t>(KINDS[pick(6)] | pick(3));
+      events.push_back(status);
+      events.push_back(static_cast<uint8_t>(60 + pick(4)));
+      if ((status & 0xF0) != 0xC0) events.push_back(static_cast<uint8_t>(pick(2) ? 0 : 64));
+    }
+    file = file + test::trackOf(events);
+  }
+  return file;
+}
+
+struct Loaded {
+  std::string song, undo, insert, play;
+  int messages;
+};
+
+Loaded load(const Bytes& file, int32_t capacity, TrackMerge merge) {
+  EventStore store(capacity);
+  SongTiming timing;
+  ChannelPrograms programs{};
+  NullMessages messages;
+  readMidiBytes(file, store, timing, programs, messages, merge);
+  Loaded after{test::dump(store.songEvents), test::dump(store.undoBuffer),
+               test::dump(store.insertBuffer), test::dump(store.playBuffer), messages.count};
+  return after;
+}
+
+class TrackMergeTest : public ::testing::TestWithParam<FileShape> {};
+
+TEST_P(TrackMergeTest, ComposedMergeLeavesWhatPerTrackMergesLeave) {
+  const FileShape& shape = GetParam();
+  std::mt19937 random(1234);
+  for (int round = 0; round < 20; ++round) {
+    const Bytes file = randomFile(random, shape);
+    const Loaded composed = load(file, shape.capacity, TrackMerge::Composed);
+    const Loaded perTrack = load(file, shape.capacity, TrackMerge::PerTrack);
+    ASSERT_EQ(composed.song, perTrack.song) << "round " << round;
+    ASSERT_EQ(composed.undo, perTrack.undo) << "round " << round;
+    ASSERT_EQ(composed.insert, perTrack.insert) << "round " << round;
+    ASSERT_EQ(composed.play, perTrack.play) << "round " << round;
+    ASSERT_EQ(composed.messages, perTrack.messages) << "round " << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TrackMergeTest,
+    ::testing::Values(FileShape{1, 30, 0, 4096},  // one track: nothing merged before the last
+                      FileShape{2, 30, 0, 4096},  // the snapshot is the empty song
+                      FileShape{7, 40, 0, 4096},  // ties across many tracks
+                      FileShape{6, 40, 3, 4096},  // tempo changes: some tracks go backwards
+                      FileShape{5, 40, 0, 100},   // the parse buffer fills: per track from there
+                      FileShape{6, 30, 0, 64}),   // merges refused for want of room
+    [](const auto& info) {
+      const FileShape& s = info.param;
+      return std::to_string(s.tracks) + "Tracks" + (s.tempoPercent ? "WithTempoChanges" : "") +
+             "Capacity" + std::to_string(s.capacity);
+    });
+
+}  // namespace
+}  // namespace sonvel
