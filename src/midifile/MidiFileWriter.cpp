@@ -1,6 +1,7 @@
 #include "midifile/MidiFileWriter.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "model/SafeFile.h"
 
@@ -22,6 +23,11 @@ UserMessage eventMisalignedMessage() {
 UserMessage timingMisalignedMessage() {
   return {"Midi timing data was misaligned! Cut and Paste to restore ordering.", "Error",
           MessageIcon::Error};
+}
+
+// Byte by byte: a range insert here trips a false overflow warning of g++ 12 at -O3.
+void putBytes(std::vector<uint8_t>& out, std::initializer_list<uint8_t> bytes) {
+  for (uint8_t b : bytes) out.push_back(b);
 }
 
 void put16(std::vector<uint8_t>& out, uint32_t value) {
@@ -59,11 +65,11 @@ struct SaveReport {
 
 void putTempoAndMeter(std::vector<uint8_t>& out, const SongTiming& timing, int32_t division) {
   const uint32_t tempo = static_cast<uint32_t>(division) * 1000;
-  out.insert(out.end(), {0x00, META, 0x51, 0x03});
+  putBytes(out, {0x00, META, 0x51, 0x03});
   out.push_back(static_cast<uint8_t>(tempo >> 16));
   put16(out, tempo);
   const uint8_t numerator = timing.beatsPerMeasure == 4 ? 4 : 3;
-  out.insert(out.end(), {0x00, META, 0x58, 0x04, numerator, 0x02, 0x18, 0x08});
+  putBytes(out, {0x00, META, 0x58, 0x04, numerator, 0x02, 0x18, 0x08});
 }
 
 // Channel x's events in song order; stops at the first event that is no channel message.
@@ -103,7 +109,7 @@ void putLyrics(std::vector<uint8_t>& out, const EventStore& store, int32_t& prev
     }
     previousTime = lyric->time;
     writeVarLen(out, static_cast<uint32_t>(delta));
-    out.insert(out.end(), {META, META_LYRIC});
+    putBytes(out, {META, META_LYRIC});
     putText(out, lyric->textView());
   }
 }
@@ -134,27 +140,27 @@ std::vector<uint8_t> buildMidiFile(const EventStore& store, const SongTiming& ti
   std::vector<uint8_t> out;
   out.reserve(64 + static_cast<size_t>(trackCount) * 64 +
               static_cast<size_t>(store.songEvents.count) * 5);
-  out.insert(out.end(), {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1});
+  putBytes(out, {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1});
   put16(out, static_cast<uint32_t>(trackCount));
   put16(out, static_cast<uint32_t>(division));
 
   SaveReport report{messages};
   for (int track = 0; track < trackCount; ++track) {
-    out.insert(out.end(), {'M', 'T', 'r', 'k', 0, 0, 0, 0});
+    putBytes(out, {'M', 'T', 'r', 'k', 0, 0, 0, 0});
     const size_t bodyStart = out.size();
     if (track == 0) putTempoAndMeter(out, timing, division);
     // A seventeenth track (lyrics while channel index 15 is used) has no channel of its own: it
     // carries neither a program change nor a name, only the lyrics.
     if (track < 16) {
-      out.insert(out.end(), {0x00, static_cast<uint8_t>(0xC0 + track),
-                             static_cast<uint8_t>(programs[static_cast<size_t>(track)])});
-      out.insert(out.end(), {0x00, META, META_TRACK_NAME});
+      putBytes(out, {0x00, static_cast<uint8_t>(0xC0 + track),
+                     static_cast<uint8_t>(programs[static_cast<size_t>(track)])});
+      putBytes(out, {0x00, META, META_TRACK_NAME});
       putText(out, store.trackName(track).textView());
     }
     int32_t previousTime = 0;
     if (track < channelTracks) putChannelEvents(out, store, track, previousTime, report);
     if (hasLyrics && track == trackCount - 1) putLyrics(out, store, previousTime, report);
-    out.insert(out.end(), {0x00, META, 0x2F, 0x00});
+    putBytes(out, {0x00, META, 0x2F, 0x00});
     const uint32_t length = static_cast<uint32_t>(out.size() - bodyStart);
     for (int i = 0; i < 4; ++i)
       out[bodyStart - 4 + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
