@@ -1,7 +1,9 @@
 #include "edit/Clipboard.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <numeric>
 
 namespace sonvel {
 
@@ -48,25 +50,50 @@ bool isSelectableNote(const EventStore& store, int32_t p) {
   return p >= 0 && p < store.songEvents.count && isSoundingNoteOn(store.songEvents[p].message);
 }
 
-std::vector<int32_t> selectedNoteEnds(EventStore& store) {
+std::vector<int32_t> selectedNoteEnds(const EventStore& store) {
   const std::vector<int32_t>& notes = store.selectedNotes;
   std::vector<int32_t> ends(notes.size(), 0);
-  EventArray& song = store.songEvents;
-  // Each claimed end is hidden behind the removal mark while earlier notes search, so it is
-  // found once; the messages are put back afterwards.
-  std::vector<uint32_t> saved;
-  saved.reserve(notes.size());
-  for (size_t i = notes.size(); i-- > 0;) {
-    if (!isSelectableNote(store, notes[i])) continue;
-    const int32_t e = findNoteEnd(store, notes[i]);
-    if (e == 0) continue;
-    ends[i] = e;
-    saved.push_back(song[e].message);
-    song[e].message = REMOVAL_MARK;
+  std::vector<size_t> order(notes.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  if (!std::is_sorted(notes.begin(), notes.end())) {
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return notes[a] < notes[b]; });
   }
-  size_t k = 0;
-  for (size_t i = notes.size(); i-- > 0;) {
-    if (ends[i] != 0) song[ends[i]].message = saved[k++];
+  // Pairing each note, last to first, with the first end after it that no later note took is
+  // bracket matching: one forward pass with a stack of waiting notes per channel and key. An
+  // end is what findNoteEnd accepts: status 0x8n or 0x9n with velocity 0.
+  constexpr size_t NONE = SIZE_MAX;
+  std::vector<size_t> top(16 * 128, NONE);
+  std::vector<size_t> below(notes.size(), NONE);
+  auto groupOf = [](uint32_t message) {
+    return (message & 0x0Fu) * 128 + ((message >> 8) & 0x7Fu);
+  };
+  const EventArray& song = store.songEvents;
+  size_t next = 0, waiting = 0;
+  int32_t lastPushed = -1;
+  for (int32_t p = 0; p < song.count; ++p) {
+    if (waiting == 0) {
+      if (next == order.size()) break;
+      p = std::max(p, notes[order[next]]);
+      if (p >= song.count) break;
+    }
+    for (; next < order.size() && notes[order[next]] <= p; ++next) {
+      const size_t i = order[next];
+      if (notes[i] != p || p == lastPushed || !isSelectableNote(store, p)) continue;
+      const uint32_t g = groupOf(song[p].message);
+      below[i] = top[g];
+      top[g] = i;
+      lastPushed = p;
+      ++waiting;
+    }
+    const uint32_t message = song[p].message;
+    if (waiting == 0 || (message & 0x7F0060u) != 0) continue;
+    const uint32_t g = groupOf(message);
+    if (top[g] == NONE) continue;
+    const size_t i = top[g];
+    ends[i] = p;
+    top[g] = below[i];
+    --waiting;
   }
   return ends;
 }

@@ -38,7 +38,7 @@ bool isSelectableNote(const EventStore& store, int32_t p);
 // position is not a selectable note). An end is claimed once: the notes are paired from the
 // last to the first, so when two selected notes of one key overlap the later one takes the
 // nearer end and the earlier one the next. Every operation on selected notes uses this pairing.
-std::vector<int32_t> selectedNoteEnds(EventStore& store);
+std::vector<int32_t> selectedNoteEnds(const EventStore& store);
 
 // Compacts songEvents in place, dropping every event whose status byte is 0xFn (the removal
 // mark). No undo snapshot.

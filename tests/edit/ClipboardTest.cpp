@@ -105,6 +105,42 @@ INSTANTIATE_TEST_SUITE_P(
                  "10:90 3C 40, 20:80 3C 00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ClipboardTest, NoteEndPairingMatchesClaimingFromTheLastNote) {
+  EventStore store(512);
+  uint32_t seed = 7;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int round = 0; round < 50; ++round) {
+    EventArray& song = store.songEvents;
+    song.count = 0;
+    for (int32_t t = 0; t < 300; ++t) {
+      const uint32_t status = (next(2) ? 0x90u : 0x80u) + next(2);
+      const uint32_t velocity = next(3) == 0 ? 0 : 64;
+      song[song.count++] = {t, packMessage(status, 60 + next(3), velocity)};
+    }
+    store.selectedNotes.clear();
+    for (int32_t p = 0; p < song.count; ++p) {
+      if (isSoundingNoteOn(song[p].message) && next(2)) store.selectedNotes.push_back(p);
+    }
+    // The reference: from the last selected note to the first, each takes the first end
+    // findNoteEnd finds once the ends taken by later notes are hidden.
+    std::vector<int32_t> expected(store.selectedNotes.size(), 0);
+    std::vector<std::pair<int32_t, uint32_t>> hidden;
+    for (size_t i = store.selectedNotes.size(); i-- > 0;) {
+      const int32_t e = findNoteEnd(store, store.selectedNotes[i]);
+      if (e == 0) continue;
+      expected[i] = e;
+      hidden.emplace_back(e, song[e].message);
+      song[e].message = REMOVAL_MARK;
+    }
+    for (const auto& [e, message] : hidden) song[e].message = message;
+
+    ASSERT_EQ(selectedNoteEnds(store), expected) << "round " << round;
+  }
+}
+
 TEST(ClipboardTest, CopyOfNothingEmptiesTheClipboard) {
   EditFixture f("0:90 3C 40, 100:80 3C 00");
   fill(f.store.clipboard, "0:90 40 40");
