@@ -16,21 +16,13 @@
 #include "support/SongText.h"
 #include "ui/DialogUnits.h"
 #include "ui/DrumEditDialog.h"
+#include "ui/QtTestApp.h"
 
 namespace sonvel {
 namespace {
 
 constexpr int PATTERN_A = 10;
 constexpr int BASS_DRUM_2 = 9;
-
-QApplication& application() {
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "test_ui";
-  static char* argv[] = {name, nullptr};
-  return *new QApplication(argc, argv);
-}
 
 // The place of one part of a scroll bar (thumb, arrows, page areas) in its own coordinates.
 QPoint centreOf(QScrollBar* bar, QStyle::SubControl part) {
@@ -61,7 +53,7 @@ void dragThumb(QScrollBar* bar, int y) {
 class DrumEditDialogTest : public ::testing::Test {
  protected:
   DrumEditDialogTest() : app(1024) {
-    application();
+    test::qtTestApp();
     initDrumBank(app.drumBank, app.timing);
   }
 
