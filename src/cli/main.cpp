@@ -20,6 +20,8 @@ struct Subcommand {
 constexpr Subcommand SUBCOMMANDS[] = {
     {"dump", "FILE", sonvel::cli::dumpCommand},
     {"run", "SCRIPT", sonvel::cli::runCommand},
+    {"convert", "IN.mid OUT.mid", sonvel::cli::convertCommand},
+    {"drums", "IN.mid OUT.vdr", sonvel::cli::drumsCommand},
 };
 
 int usage() {
