@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace sonvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out;  // standard output followed by standard error
+};
+
+CliRun cli(const std::string& arguments) {
+  CliRun run;
+  std::FILE* pipe =
+      ::popen((std::string(SONVEL_CLI_PATH) + " " + arguments + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The dump without the undo buffer, which holds the song before its last track's merge and so
+// depends on how the file splits the song into tracks.
+std::string songOf(const std::string& dump) {
+  const size_t from = dump.find("\"undoEvents\":");
+  const size_t to = dump.find("\"songPattern\":");
+  if (from == std::string::npos || to == std::string::npos) return dump;
+  return dump.substr(0, from) + dump.substr(to);
+}
+
+class ConvertCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("sonvel-convert-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string at(const char* name) const { return "'" + (dir / name).string() + "'"; }
+
+  fs::path dir;
+  const std::string sample = "'" SONVEL_TEST_DATA "/sample.mid'";
+};
+
+TEST_F(ConvertCommandTest, AConvertedSongOpensAsTheOriginalDoesAndConvertsToItself) {
+  const CliRun converted = cli("convert " + sample + " " + at("once.mid"));
+  ASSERT_EQ(converted.exitCode, 0) << converted.out;
+  EXPECT_EQ(converted.out, "");
+  EXPECT_EQ(songOf(cli("dump " + at("once.mid")).out), songOf(cli("dump " + sample).out));
+
+  ASSERT_EQ(cli("convert " + at("once.mid") + " " + at("twice.mid")).exitCode, 0);
+  EXPECT_EQ(readFile(dir / "twice.mid"), readFile(dir / "once.mid"));
+}
+
+TEST_F(ConvertCommandTest, DrumsSavesTheBankDerivedFromTheSong) {
+  const CliRun drums = cli("drums " + sample + " " + at("song.vdr"));
+  ASSERT_EQ(drums.exitCode, 0) << drums.out;
+  const std::string image = readFile(dir / "song.vdr");
+  ASSERT_EQ(image.size(), 63748u);
+  EXPECT_EQ(image.substr(0, 4), "1.00");
+  const std::string dump = cli("dump " + sample).out;
+  const size_t at = dump.find("\"songPattern\":\"") + 15;
+  const std::string songPattern = dump.substr(at, dump.find('"', at) - at);
+  EXPECT_FALSE(songPattern.empty());
+  EXPECT_EQ(std::string(image.c_str() + 63620), songPattern);
+}
+
+TEST_F(ConvertCommandTest, FailuresGiveExitCodesAndSayWhy) {
+  struct Case {
+    std::string arguments;
+    int exitCode;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"convert " + sample, 2, "usage: sonvel-cli convert IN.mid OUT.mid"},
+      {"drums", 2, "usage: sonvel-cli drums IN.mid OUT.vdr"},
+      {"convert " + at("missing.mid") + " " + at("out.mid"), 1, "the file could not be opened"},
+      {"convert " + sample + " " + at("no/out.mid"), 1,
+       "There has been an error saving the MIDI file"},
+      {"drums " + sample + " " + at("no/out.vdr"), 1,
+       "There has been an error saving the .vdr file."},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = cli(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.arguments << "\n" << run.out;
+  }
+  EXPECT_FALSE(fs::exists(dir / "out.mid"));
+}
+
+}  // namespace
+}  // namespace sonvel
