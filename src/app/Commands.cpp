@@ -9,11 +9,15 @@
 #include "app/DrumEditor.h"
 #include "app/LyricCommands.h"
 #include "app/OpenCommand.h"
+#include "app/SaveCommand.h"
 #include "app/TransportCommands.h"
 #include "app/UserInterface.h"
 #include "edit/Clipboard.h"
+#include "edit/Deletions.h"
+#include "edit/Inserts.h"
 #include "edit/Transforms.h"
 #include "edit/ValueDialog.h"
+#include "midiio/KeyboardInstrument.h"
 
 // Contents
 //   1. helpers: refused edits, the menu flags
@@ -100,6 +104,16 @@ void applyModifyTranspose(AppState& app, UserInterface&, int32_t value) {
 void applyModifyVolume(AppState& app, UserInterface&, int32_t value) {
   modifyVolume(app.store, app.selection, app.timing, patternLength(app.drumBank), value);
 }
+void applyModulation(AppState& app, UserInterface& ui, int32_t value) {
+  reportIfRefused(insertModulation(app.store, app.selection, value), app, ui);
+}
+void applyPan(AppState& app, UserInterface& ui, int32_t value) {
+  reportIfRefused(insertPan(app.store, app.selection, value), app, ui);
+}
+// The Slide value counts grid steps, although its caption says beats.
+void applySlide(AppState& app, UserInterface& ui, int32_t value) {
+  reportIfRefused(insertSlides(app.store, app.selection, app.timing.msPerStep * value), app, ui);
+}
 
 // 3. The other commands ----------------------------------------------------------------------
 
@@ -122,6 +136,10 @@ void runOpen(AppState& app, UserInterface& ui) {
   }
   selectInRectangle(app.store, app.selection);
   ui.refreshChannelPicker();
+}
+
+void runSaveAs(AppState& app, UserInterface& ui) {
+  saveAsCommand(app, ui, app.shell.lastSavePath);
 }
 
 // The restored song has other events at the selected positions, so the selection is rebuilt
@@ -147,6 +165,39 @@ void runSelectAll(AppState& app, UserInterface&) {
   selectAll(app.selection, app.timing, patternLength(app.drumBank));
 }
 
+template <int controller>
+void runControllerSpan(AppState& app, UserInterface& ui) {
+  reportIfRefused(insertControllerSpan(app.store, app.selection, controller), app, ui);
+}
+void runPortamento(AppState& app, UserInterface& ui) {
+  reportIfRefused(insertPortamentoSetup(app.store, app.selection), app, ui);
+}
+template <FadeDirection direction>
+void runFade(AppState& app, UserInterface& ui) {
+  reportIfRefused(insertFade(app.store, app.selection, direction), app, ui);
+}
+void runTrill(AppState& app, UserInterface& ui) {
+  reportIfRefused(insertTrill(app.store, app.selection, app.timing.msPerStep), app, ui);
+}
+
+template <uint32_t kind>
+void runDeleteKind(AppState& app, UserInterface&) {
+  deleteKindInRange(app.store, app.selection, kind);
+}
+void runDeletePressure(AppState& app, UserInterface&) {
+  deleteKindInRange(app.store, app.selection, 0xA0);
+  deleteKindInRange(app.store, app.selection, 0xD0);
+}
+void runDeleteWholeChannel(AppState& app, UserInterface&) {
+  deleteCurrentChannel(app.store, app.selection);
+}
+void runDeleteMeasure(AppState& app, UserInterface&) {
+  deleteTimeRange(app.store, app.selection);
+}
+void runInsertMeasure(AppState& app, UserInterface&) {
+  insertTimeGap(app.store, app.selection);
+}
+
 void runStepNotes(AppState& app, UserInterface& ui) {
   reportIfRefused(insertStepNotes(app.store, app.selection, app.timing.msPerStep), app, ui);
 }
@@ -166,11 +217,12 @@ void runDetune(AppState& app, UserInterface& ui) {
 }
 
 // The text dialog swallows the key-up messages of the keys that may have opened it, so they
-// would stay held: Ctrl, Home, Left, Up, Right, Down, Insert and Delete (virtual-key codes).
-constexpr uint8_t LYRIC_DIALOG_KEYS[] = {0x11, 0x24, 0x25, 0x26, 0x27, 0x28, 0x2D, 0x2E};
+// would stay held.
+constexpr int LYRIC_DIALOG_KEYS[] = {VK_CONTROL, VK_HOME, VK_LEFT,   VK_UP,
+                                     VK_RIGHT,   VK_DOWN, VK_INSERT, VK_DELETE};
 
 void runLyric(AppState& app, UserInterface& ui) {
-  for (uint8_t key : LYRIC_DIALOG_KEYS) app.transport.keyDown[key] = 0;
+  for (int key : LYRIC_DIALOG_KEYS) app.transport.keyDown[static_cast<size_t>(key)] = 0;
   editLyricCommand(app, ui);
 }
 
@@ -265,6 +317,7 @@ constexpr CommandRow COMMAND_TABLE[] = {
     // File
     {CMD_NEW, runNew, Repaint::View},
     {CMD_OPEN, runOpen, Repaint::View},
+    {CMD_SAVE_AS, runSaveAs, Repaint::None},
     {CMD_EXIT, runExit, Repaint::None},
     // Edit
     {CMD_UNDO, runUndo, Repaint::View},
@@ -275,7 +328,26 @@ constexpr CommandRow COMMAND_TABLE[] = {
      Repaint::View},
     {CMD_PASTE_VOLUME, valueCommand<ValueKind::PasteVolume, applyPasteVolume>, Repaint::View},
     {CMD_PASTE_REPEATING, runPasteRepeating, Repaint::View},
+    {CMD_SUSTAIN, runControllerSpan<CC_SUSTAIN>, Repaint::View},
+    {CMD_PORTAMENTO, runPortamento, Repaint::View},
+    {CMD_SOSTENUTO, runControllerSpan<CC_SOSTENUTO>, Repaint::View},
+    {CMD_SOFT_PEDAL, runControllerSpan<CC_SOFT_PEDAL>, Repaint::View},
+    {CMD_LEGATO, runControllerSpan<CC_LEGATO>, Repaint::View},
+    {CMD_MODULATION, valueCommand<ValueKind::Modulation, applyModulation>, Repaint::None},
+    {CMD_PAN, valueCommand<ValueKind::Pan, applyPan>, Repaint::None},
+    {CMD_FADE_OUT, runFade<FadeDirection::Falling>, Repaint::View},
+    {CMD_FADE_IN, runFade<FadeDirection::Rising>, Repaint::View},
+    {CMD_TRILL, runTrill, Repaint::View},
+    {CMD_SLIDE, valueCommand<ValueKind::Slide, applySlide>, Repaint::View},
     {CMD_STEP_NOTES, runStepNotes, Repaint::View},
+    {CMD_INSERT_MEASURE, runInsertMeasure, Repaint::View},
+    {CMD_DELETE_CONTROL_CHANGES, runDeleteKind<0xB0>, Repaint::View},
+    // Removes the program changes a recording brought in; control changes have their own item.
+    {CMD_DELETE_PATCH_CHANGES, runDeleteKind<0xC0>, Repaint::View},
+    {CMD_DELETE_PITCH_WHEEL, runDeleteKind<0xE0>, Repaint::View},
+    {CMD_DELETE_PRESSURE, runDeletePressure, Repaint::View},
+    {CMD_DELETE_WHOLE_CHANNEL, runDeleteWholeChannel, Repaint::View},
+    {CMD_DELETE_MEASURE, runDeleteMeasure, Repaint::View},
     {CMD_ALIGN_TO_BEAT, runAlignToBeat, Repaint::View},
     {CMD_MODIFY_TRANSPOSE, valueCommand<ValueKind::ModifyTranspose, applyModifyTranspose>,
      Repaint::None},

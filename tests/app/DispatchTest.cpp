@@ -5,6 +5,8 @@
 #include "app/AppState.h"
 #include "app/CommandIds.h"
 #include "app/Commands.h"
+#include "app/MenuTable.h"
+#include "edit/Clipboard.h"
 #include "edit/ValueDialog.h"
 #include "support/FakeUserInterface.h"
 #include "support/SongText.h"
@@ -237,6 +239,144 @@ TEST_F(Dispatch, InstrumentPickerStoresTheProgramAndSendsItOnlyForTheComputerKey
   EXPECT_EQ(output.sent, std::vector<uint32_t>{0x2EC9});
   EXPECT_EQ(ui.focusRequests, 2);
   EXPECT_EQ(ui.viewRepaints + ui.windowRepaints, 0);
+}
+
+// The dispatcher's repaint request per command, with every dialog cancelled and no devices:
+// Copy, Save as, Randomize, Detune and the commands whose dialog OK repaints the window ask
+// for nothing; Paste Special, Slide and Volume Pattern ask after their dialog whatever its
+// outcome.
+struct RepaintCase {
+  int id;
+  int viewRepaints;
+};
+
+class DispatchRepaint : public Dispatch, public ::testing::WithParamInterface<RepaintCase> {};
+
+TEST_P(DispatchRepaint, RequestsTheRepaintOfItsRow) {
+  app.transport.playing = 1;
+  run(GetParam().id);
+  EXPECT_EQ(app.transport.playing, 0);
+  EXPECT_EQ(ui.viewRepaints, GetParam().viewRepaints);
+  EXPECT_EQ(ui.windowRepaints, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandTable, DispatchRepaint,
+    ::testing::Values(
+        RepaintCase{CMD_NEW, 1}, RepaintCase{CMD_OPEN, 1}, RepaintCase{CMD_SAVE_AS, 0},
+        RepaintCase{CMD_EXIT, 0}, RepaintCase{CMD_UNDO, 1}, RepaintCase{CMD_CUT, 1},
+        RepaintCase{CMD_COPY, 0}, RepaintCase{CMD_PASTE, 1}, RepaintCase{CMD_PASTE_TRANSPOSE, 1},
+        RepaintCase{CMD_PASTE_VOLUME, 1}, RepaintCase{CMD_PASTE_REPEATING, 1},
+        RepaintCase{CMD_SUSTAIN, 1}, RepaintCase{CMD_PORTAMENTO, 1}, RepaintCase{CMD_SOSTENUTO, 1},
+        RepaintCase{CMD_SOFT_PEDAL, 1}, RepaintCase{CMD_LEGATO, 1}, RepaintCase{CMD_MODULATION, 0},
+        RepaintCase{CMD_PAN, 0}, RepaintCase{CMD_FADE_OUT, 1}, RepaintCase{CMD_FADE_IN, 1},
+        RepaintCase{CMD_TRILL, 1}, RepaintCase{CMD_SLIDE, 1}, RepaintCase{CMD_STEP_NOTES, 1},
+        RepaintCase{CMD_INSERT_MEASURE, 1}, RepaintCase{CMD_DELETE_CONTROL_CHANGES, 1},
+        RepaintCase{CMD_DELETE_PATCH_CHANGES, 1}, RepaintCase{CMD_DELETE_PITCH_WHEEL, 1},
+        RepaintCase{CMD_DELETE_PRESSURE, 1}, RepaintCase{CMD_DELETE_WHOLE_CHANNEL, 1},
+        RepaintCase{CMD_DELETE_MEASURE, 1}, RepaintCase{CMD_ALIGN_TO_BEAT, 1},
+        RepaintCase{CMD_MODIFY_TRANSPOSE, 0}, RepaintCase{CMD_MODIFY_VOLUME, 0},
+        RepaintCase{CMD_VOLUME_PATTERN, 1}, RepaintCase{CMD_RANDOMIZE, 0},
+        RepaintCase{CMD_DETUNE, 0}, RepaintCase{CMD_TRACK_NAME, 0}, RepaintCase{CMD_LYRIC, 0},
+        RepaintCase{CMD_SELECT_ALL, 1}, RepaintCase{CMD_PLAY, 0}, RepaintCase{CMD_RECORD, 0},
+        RepaintCase{CMD_STOP, 0}, RepaintCase{CMD_TEMPO, 0}, RepaintCase{CMD_BEATS_PER_MEASURE, 0},
+        RepaintCase{CMD_EDIT_DRUMS, 1}, RepaintCase{CMD_HELP_INDEX, 0}, RepaintCase{CMD_ABOUT, 0}));
+
+// Every item the window can choose reaches a row; the inactive Patch Change has none.
+TEST(CommandTable, CoversEveryActiveMenuItem) {
+  std::vector<std::span<const MenuItem>> pending{mainMenu()};
+  int commands = 0;
+  while (!pending.empty()) {
+    const std::span<const MenuItem> items = pending.back();
+    pending.pop_back();
+    for (const MenuItem& item : items) {
+      if (item.kind == MenuItemKind::Submenu) pending.push_back(item.children);
+      if (item.kind != MenuItemKind::Command) continue;
+      ++commands;
+      EXPECT_EQ(hasCommandRow(item.id), item.enabled) << item.text;
+    }
+  }
+  EXPECT_EQ(commands, 56);
+  ASSERT_NE(findMenuItem(CMD_PATCH_CHANGE), nullptr);
+  EXPECT_FALSE(findMenuItem(CMD_PATCH_CHANGE)->enabled);
+  EXPECT_TRUE(findMenuItem(CMD_METRONOME)->checkedAtStart);
+}
+
+// The value dialogs of the editing commands hand their OK action the position, mapped as the
+// kind says, and repaint the window on OK.
+TEST_F(Dispatch, PasteTransposeTakesThePositionMinus24) {
+  test::fill(app.store.clipboard, "0:90 3C 40, 100:80 3C 00");
+  app.selection.selectionStart = 1000;
+  ui.valueAnswers.push_back(26);
+  run(CMD_PASTE_TRANSPOSE);
+  EXPECT_EQ(ui.valueDialogs.size(), 1u);
+  EXPECT_EQ(test::dump(app.store.songEvents), "1000:99 3E 40, 1100:89 3E 00");
+  EXPECT_EQ(ui.windowRepaints, 1);
+  EXPECT_EQ(ui.viewRepaints, 1);
+}
+
+TEST_F(Dispatch, SlideCountsGridSteps) {
+  app.selection = {0, 8000, 0, 896, 0};
+  test::fill(app.store.songEvents, "0:90 3C 40, 1000:80 3C 00, 4000:90 3E 40, 5000:80 3E 00");
+  selectInRectangle(app.store, app.selection);
+  ui.valueAnswers.push_back(8);  // 8 steps of 100 ms
+  run(CMD_SLIDE);
+  EXPECT_EQ(test::dump(app.store.songEvents),
+            "0:90 3C 40, 1000:80 3C 00, 3200:E0 00 40, 3300:E0 00 41, 3400:E0 00 42, "
+            "3500:E0 00 43, 3600:E0 00 44, 3700:E0 00 45, 3800:E0 00 46, 3900:E0 00 47, "
+            "4000:E0 00 40, 4000:90 3E 40, 5000:80 3E 00");
+}
+
+TEST_F(Dispatch, ModifyTransposeMovesTheSelectedNotesByThePositionMinus24) {
+  app.selection = {0, 3200, 0, 896, 0};
+  std::snprintf(app.drumBank.songPattern, sizeof app.drumBank.songPattern, "0");
+  test::fill(app.store.songEvents, "0:90 3C 40, 100:80 3C 00, 3200:90 3C 40, 3300:80 3C 00");
+  selectInRectangle(app.store, app.selection);  // the first note
+  ui.valueAnswers.push_back(23);
+  run(CMD_MODIFY_TRANSPOSE);
+  EXPECT_EQ(test::dump(app.store.songEvents),
+            "0:90 3B 40, 100:80 3B 00, 3200:90 3C 40, 3300:80 3C 00");
+  EXPECT_EQ(ui.windowRepaints, 1);
+  EXPECT_EQ(ui.viewRepaints, 0);
+}
+
+TEST_F(Dispatch, VolumePatternWritesTheDraggedSliderOnOkOnly) {
+  app.selection = {0, 3200, 0, 896, 0};
+  test::fill(app.store.songEvents, "500:90 3C 40, 550:80 3C 00");
+  std::array<uint8_t, 32> pattern;
+  pattern.fill(1);
+  pattern[5] = 100;
+
+  run(CMD_VOLUME_PATTERN);  // cancelled
+  EXPECT_EQ(test::dump(app.store.songEvents), "500:90 3C 40, 550:80 3C 00");
+  EXPECT_EQ(app.shell.stepPattern[5], 0x40) << "the sliders open at the song's velocities";
+
+  ui.stepPatternAnswers.push_back(pattern);
+  run(CMD_VOLUME_PATTERN);
+  EXPECT_EQ(test::dump(app.store.songEvents), "500:90 3C 64, 550:80 3C 00");
+  EXPECT_EQ(ui.viewRepaints, 2);
+}
+
+TEST_F(Dispatch, DeletePatchChangesRemovesProgramChangesAndKeepsControlChanges) {
+  app.selection = {0, 1000, 0, 896, 0};
+  test::fill(app.store.songEvents, "0:B0 07 64, 10:C0 2E 00, 20:C1 05 00, 2000:C0 01 00");
+  run(CMD_DELETE_PATCH_CHANGES);
+  EXPECT_EQ(test::dump(app.store.songEvents), "0:B0 07 64, 20:C1 05 00, 2000:C0 01 00");
+  run(CMD_DELETE_CONTROL_CHANGES);
+  EXPECT_EQ(test::dump(app.store.songEvents), "20:C1 05 00, 2000:C0 01 00");
+}
+
+TEST(DispatchFull, ARefusedEditShowsTheSongFullMessageAndChangesNothing) {
+  AppState app(4);
+  test::FakeUserInterface ui;
+  app.selection = {0, 100, 0, 896, 0};
+  test::fill(app.store.songEvents, "0:90 3C 40, 50:80 3C 00, 60:B0 07 64");
+  test::fill(app.store.clipboard, "0:90 3E 40, 10:80 3E 00");
+  dispatchCommand(app, ui, CMD_PASTE, 0);
+  EXPECT_EQ(test::dump(app.store.songEvents), "0:90 3C 40, 50:80 3C 00, 60:B0 07 64");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, songFullMessage(app.store).text);
+  EXPECT_EQ(ui.messages[0].caption, "Sonvel Error");
 }
 
 }  // namespace
