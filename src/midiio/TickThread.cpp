@@ -15,15 +15,18 @@ ThreadTickDriver::~ThreadTickDriver() {
 void ThreadTickDriver::start(std::function<bool()> tick) {
   join();
   thread_ = std::thread([tick = std::move(tick)] {
-    const auto period = std::chrono::milliseconds(TICK_PERIOD_MS);
-    auto due = std::chrono::steady_clock::now() + period;
+    using namespace std::chrono;
+    const auto period = milliseconds(TICK_PERIOD_MS);
+    // Ticks fall just after a millisecond boundary of the clock, so that each one sees the
+    // millisecond it wakes in: half a millisecond less lateness on average.
+    auto due = ceil<milliseconds>(steady_clock::now()) + period + microseconds(20);
     for (;;) {
       std::this_thread::sleep_until(due);
       if (!tick()) return;
       due += period;
-      // After a long stall, keep the period from now on instead of firing a burst of ticks.
-      const auto now = std::chrono::steady_clock::now();
-      if (due + period < now) due = now;
+      // After a long stall, go on from now instead of firing a burst of ticks.
+      const auto now = steady_clock::now();
+      if (due + period < now) due = ceil<milliseconds>(now) + microseconds(20);
     }
   });
 }
