@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/AppState.h"
+#include "app/DrumFileCommands.h"
 #include "app/TransportCommands.h"
 #include "app/UserInterface.h"
 #include "drums/DrumPatternSong.h"
@@ -14,13 +15,15 @@ namespace {
 constexpr int STEPS_PER_BEAT = 8;
 constexpr int MAX_VELOCITY = 127;
 
+// The stored song pattern as text; a pattern without a terminator gives its first 127 bytes.
+std::string storedSongPattern(const DrumBank& bank) {
+  return std::string(bank.songPattern, strnlen(bank.songPattern, MAX_SONG_PATTERN_LENGTH));
+}
+
 }  // namespace
 
 DrumEditSession::DrumEditSession(AppState& app, UserInterface& ui)
-    : app_(app),
-      ui_(ui),
-      patternText_(app.drumBank.songPattern,
-                   strnlen(app.drumBank.songPattern, MAX_SONG_PATTERN_LENGTH)) {}
+    : app_(app), ui_(ui), patternText_(storedSongPattern(app.drumBank)) {}
 
 DrumEditSession::~DrumEditSession() {
   stopAudition();
@@ -159,6 +162,15 @@ void DrumEditSession::fillRhythm(DrumRhythm rhythm) {
 
 void DrumEditSession::clearAll() {
   clearDrumBank(app_.drumBank, app_.timing);
+}
+
+void DrumEditSession::load() {
+  loadDrumFileCommand(app_.drumBank, ui_, app_.drumEditor.lastLoadPath);
+  patternText_ = storedSongPattern(app_.drumBank);
+}
+
+void DrumEditSession::save() {
+  saveDrumFileCommand(app_.drumBank, ui_, app_.drumEditor.lastSavePath);
 }
 
 void DrumEditSession::storeSongPattern() {

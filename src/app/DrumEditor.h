@@ -72,6 +72,12 @@ class DrumEditSession {
   // Empties the whole bank and the stored song pattern; the text box keeps its text.
   void clearAll();
 
+  // Load: a drum pattern file chosen by the user replaces the bank. Whether or not one was
+  // loaded, the text box then shows the stored song pattern again.
+  void load();
+  // Save: the bank with its stored song pattern (not the text box) goes to a chosen file.
+  void save();
+
   // Plays the pattern song of the text box (which becomes the stored song pattern); ignored
   // while anything plays, so a second press does not restart it.
   void audition();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "drums/DrumBank.h"
 
@@ -14,6 +15,9 @@ struct DrumEditorState {
   // Pattern mode uses its stepCount, stepTime and grid; instrument mode only the grid's
   // instrument-0 column. stepReserve is never copied.
   DrumPattern patternClipboard{};
+  // The file names last chosen in the Load and Save dialogs; empty at start.
+  std::string lastLoadPath;
+  std::string lastSavePath;
 };
 
 }  // namespace sonvel

@@ -14,7 +14,7 @@
 // Contents
 //   1. building the controls at their template places
 //   2. the sliders and bars
-//   3. OK, Cancel and the bridge from QtUserInterface
+//   3. Load, OK, Cancel and the bridge from QtUserInterface
 
 namespace sonvel {
 namespace {
@@ -163,6 +163,9 @@ void DrumEditDialog::buildControls() {
     session_.setSongPatternText(text.toLatin1().toStdString());
   });
 
+  addButton(QStringLiteral("Load"), 1100, "loadButton", 7, 181, 50, 14, &DrumEditDialog::loadFile);
+  addButton(QStringLiteral("Save"), 1101, "saveButton", 60, 181, 50, 14,
+            [this] { session_.save(); });
   addButton(QStringLiteral("Clear All"), 1102, "clearAllButton", 113, 181, 50, 14,
             andRefresh([this] { session_.clearAll(); }));
   addButton(QStringLiteral("Audition"), 1103, "auditionButton", 167, 181, 50, 14,
@@ -212,7 +215,14 @@ void DrumEditDialog::stepTimeBarAction(int action) {
   }
 }
 
-// 3. OK, Cancel and the bridge
+// 3. Load, OK, Cancel and the bridge
+
+void DrumEditDialog::loadFile() {
+  // The loaded patterns show at once, not only after the next pattern or instrument choice.
+  session_.load();
+  songPatternEdit_->setText(QString::fromLatin1(session_.songPatternText().c_str()));
+  refreshDrumSliders();
+}
 
 void DrumEditDialog::pressOk() {
   session_.ok();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "app/AppState.h"
 #include "app/DrumEditor.h"
@@ -235,6 +237,33 @@ TEST_F(DrumEditorTest, OpeningSwitchesToTheDrumChannelAndKeepsTheStateBetweenOpe
   openDrumEditor(app, ui);
   EXPECT_EQ(ui.drumEditDialogs, 2);
   EXPECT_EQ(ui.channelPickerRefreshes, 1) << "already on the drum channel";
+}
+
+TEST_F(DrumEditorTest, SaveStoresTheStoredSongPatternAndLoadShowsTheLoadedOne) {
+  const std::string path = ::testing::TempDir() + "drum_editor_save_load.vdr";
+  std::strcpy(app.drumBank.songPattern, "01");
+  pattern(2).grid[3][4] = 55;
+  DrumEditSession session(app, ui);
+  session.setSongPatternText("0A0A");
+  ui.pathAnswers = {path};
+  session.save();
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), sizeof(DrumBank));
+  EXPECT_EQ(std::string(&bytes[63620], 3), std::string("01\0", 3)) << "not the typed text";
+  EXPECT_EQ(session.songPatternText(), "0A0A");
+
+  clearDrumBank(app.drumBank, app.timing);
+  ui.pathAnswers = {std::nullopt};  // a cancelled Load still shows the stored song pattern
+  session.load();
+  EXPECT_EQ(session.songPatternText(), "");
+  ui.pathAnswers = {path};
+  session.load();
+  EXPECT_EQ(session.songPatternText(), "01");
+  EXPECT_EQ(pattern(2).grid[3][4], 55);
+  EXPECT_EQ(app.drumEditor.lastLoadPath, path);
+  EXPECT_EQ(app.drumEditor.lastSavePath, path);
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 // The Drum Edit dialog over a song, with the player wired to a capture port and a tick that

@@ -9,6 +9,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 
 #include "app/AppState.h"
 #include "app/DrumEditor.h"
@@ -234,6 +235,29 @@ TEST_F(DrumEditDialogTest, OkWritesTheTypedPatternAndEscapeKeepsOnlyTheBankEdits
   EXPECT_STREQ(app.drumBank.songPattern, "0");
   EXPECT_EQ(test::dump(app.store.songEvents),
             "0:90 3C 40, 100:80 3C 00, 800:99 24 7F, 3199:89 20 00");
+}
+
+TEST_F(DrumEditDialogTest, LoadShowsTheLoadedPatternsAndSongPatternAtOnce) {
+  const std::string path = ::testing::TempDir() + "drum_edit_dialog_load.vdr";
+  app.drumEditor.selectedPattern = 1;
+  app.drumEditor.selectedInstrument = 2;
+  app.drumBank.drumPatterns[1].grid[6][2] = 77;
+  std::strcpy(app.drumBank.songPattern, "1");
+  DrumEditSession session(app, ui);
+  DrumEditDialog dialog(session, nullptr);
+  dialog.show();
+  ui.pathAnswers = {path};
+  QTest::mouseClick(control<QPushButton>(dialog, "saveButton"), Qt::LeftButton);
+
+  QTest::mouseClick(control<QPushButton>(dialog, "clearAllButton"), Qt::LeftButton);
+  auto* text = control<QLineEdit>(dialog, "songPatternEdit");
+  text->setText("0000");
+  EXPECT_EQ(dialog.stepSlider(6)->value(), 0);
+  ui.pathAnswers = {path};
+  QTest::mouseClick(control<QPushButton>(dialog, "loadButton"), Qt::LeftButton);
+  EXPECT_EQ(dialog.stepSlider(6)->value(), 77);
+  EXPECT_EQ(text->text(), "1");
+  EXPECT_EQ(ui.fileDialogs.size(), 2u);
 }
 
 }  // namespace
