@@ -7,6 +7,7 @@
 #include "app/TransportCommands.h"
 #include "drums/DrumBank.h"
 #include "midiio/TickThread.h"
+#include "ui/KeyFilter.h"
 #include "ui/MainWindow.h"
 #include "ui/QtUiThreadPost.h"
 #include "ui/QtUserInterface.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   sonvel::initDrumBank(app.drumBank, app.timing);
   app.transport.playing = 0;
   sonvel::startUpMidiDevices(app, ui);
+  sonvel::installKeyHandling(app, ui, window);
 
   window.buildBackdrops();
   window.show();

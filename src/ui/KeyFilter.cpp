@@ -1,0 +1,49 @@
+#include "ui/KeyFilter.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include "app/KeyHandling.h"
+#include "ui/KeyMapping.h"
+
+namespace sonvel {
+
+KeyFilter::KeyFilter(AppState& app, UserInterface& ui, QWidget& mainWindow)
+    : QObject(&mainWindow), app_(app), ui_(ui), mainWindow_(mainWindow) {}
+
+bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
+  const bool press = event->type() == QEvent::KeyPress;
+  if (!press && event->type() != QEvent::KeyRelease) return false;
+  // A key passes the filter once for its window, then for the widgets; only the first counts.
+  auto* window = qobject_cast<QWindow*>(watched);
+  if (window == nullptr) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->isAutoRepeat()) return false;
+
+  const Qt::KeyboardModifiers modifiers = key->modifiers();
+  KeyStroke stroke;
+  stroke.virtualKey = virtualKeyOf(*key);
+  stroke.shift = modifiers.testFlag(Qt::ShiftModifier);
+  stroke.ctrl = modifiers.testFlag(Qt::ControlModifier);
+  stroke.clockMs = app_.engine.clock ? app_.engine.clock->nowMs() : 0;
+  if (stroke.virtualKey == 0) return false;
+
+  if (!press) {
+    keyReleased(app_, held_, stroke);
+    return false;
+  }
+  const bool mainWindowKey = window == mainWindow_.windowHandle() &&
+                             QApplication::activeModalWidget() == nullptr &&
+                             QApplication::activePopupWidget() == nullptr;
+  if (mainWindowKey && !modifiers.testFlag(Qt::AltModifier)) keyPressed(app_, ui_, held_, stroke);
+  return false;
+}
+
+void installKeyHandling(AppState& app, UserInterface& ui, QWidget& mainWindow) {
+  initKeyboardTable(app.transport);
+  qApp->installEventFilter(new KeyFilter(app, ui, mainWindow));
+}
+
+}  // namespace sonvel

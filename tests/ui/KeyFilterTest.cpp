@@ -1,0 +1,141 @@
+// Keys as the window receives them: the mapping to virtual-key codes by place, and the
+// application-wide filter that takes each key once, in the main window only, stamped with the
+// player's clock.
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "QtTestApp.h"
+#include "app/AppState.h"
+#include "edit/Clipboard.h"
+#include "support/EngineFakes.h"
+#include "support/FakeUserInterface.h"
+#include "support/SongText.h"
+#include "ui/KeyFilter.h"
+#include "ui/KeyMapping.h"
+
+namespace sonvel {
+namespace {
+
+TEST(KeyMappingTest, CharacterKeysGoByTheirPlaceOnAUsLayout) {
+  struct Case {
+    uint32_t keycode;
+    int vk;
+  };
+  // XKB keycodes: the place of Z is 52 whatever letter the layout prints on it.
+  for (const Case c : {Case{52, 0x5A}, Case{61, 0xBF}, Case{39, 0x53}, Case{47, 0xBA},
+                       Case{24, 0x51}, Case{11, 0x32}, Case{19, 0x30}, Case{20, 0xBD},
+                       Case{34, 0xDB}, Case{35, 0xDD}, Case{51, 0xDC}, Case{22, 0}, Case{37, 0},
+                       Case{50, 0}, Case{9, 0}, Case{65, 0}, Case{111, 0}}) {
+    EXPECT_EQ(virtualKeyOfKeycode(c.keycode), c.vk) << "keycode " << c.keycode;
+  }
+}
+
+TEST(KeyMappingTest, OtherKeysGoByTheirMeaning) {
+  struct Case {
+    int qtKey;
+    bool keypad;
+    int vk;
+  };
+  for (const Case c :
+       {Case{Qt::Key_Z, false, 0x5A}, Case{Qt::Key_7, false, 0x37}, Case{Qt::Key_At, false, 0x32},
+        Case{Qt::Key_Less, false, 0xBC}, Case{Qt::Key_Bar, false, 0xDC},
+        Case{Qt::Key_BraceRight, false, 0xDD}, Case{Qt::Key_7, true, 0x67},
+        Case{Qt::Key_Minus, true, 0x6D}, Case{Qt::Key_Up, true, 0x26},
+        Case{Qt::Key_PageUp, false, 0x21}, Case{Qt::Key_Insert, false, 0x2D},
+        Case{Qt::Key_Delete, false, 0x2E}, Case{Qt::Key_Control, false, 0x11},
+        Case{Qt::Key_Shift, false, 0x10}, Case{Qt::Key_Eacute, false, 0}}) {
+    EXPECT_EQ(virtualKeyOfQtKey(c.qtKey, c.keypad), c.vk) << std::hex << "key " << c.qtKey;
+  }
+}
+
+class KeyFilterTest : public ::testing::Test {
+ protected:
+  KeyFilterTest() : app(256) {
+    app.engine.output = &port;
+    app.engine.outputOpen = true;
+    app.engine.clock = &clock;
+    app.transport.inputDevice = PC_KEYBOARD_INPUT;
+    // A focused child, so that a key also passes the widgets after the window.
+    auto* layout = new QVBoxLayout(&window);
+    edit = new QLineEdit(&window);
+    layout->addWidget(edit);
+    installKeyHandling(app, ui, window);
+    window.show();
+    edit->setFocus();
+  }
+
+  QWindow* handle() { return window.windowHandle(); }
+  void selectNote(const char* song) {
+    test::fill(app.store.songEvents, song);
+    app.selection = Selection{0, 3200, 0, 896, 0};
+    selectInRectangle(app.store, app.selection);
+  }
+
+  QApplication& qt = test::qtTestApp();  // before any widget
+  test::CapturePort port;
+  test::DrivenClock clock;
+  test::FakeUserInterface ui;
+  AppState app;
+  QWidget window;
+  QLineEdit* edit = nullptr;
+};
+
+TEST_F(KeyFilterTest, AKeyActsOnceThoughItPassesTheWindowAndTheWidgets) {
+  selectNote("1000:90 3C 40, 1400:80 3C 00");
+  QTest::keyClick(handle(), Qt::Key_Down);
+  EXPECT_EQ(test::dump(app.store.songEvents), "1100:90 3C 40, 1500:80 3C 00");
+  EXPECT_EQ(ui.viewRepaints, 1);
+
+  QTest::keyPress(handle(), Qt::Key_Z);
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"), true);
+  QCoreApplication::sendEvent(handle(), &repeat);
+  QTest::keyRelease(handle(), Qt::Key_Z);
+  EXPECT_EQ(port.text(), "90 24 60, 80 24 00");
+}
+
+TEST_F(KeyFilterTest, CtrlAndShiftComeFromTheKeysModifiers) {
+  selectNote("1000:90 3C 40, 1150:80 3C 00");
+  QTest::keyPress(handle(), Qt::Key_Control, Qt::ControlModifier);
+  QTest::keyClick(handle(), Qt::Key_C, Qt::ControlModifier);
+  QTest::keyRelease(handle(), Qt::Key_Control);
+  EXPECT_EQ(test::dump(app.store.clipboard), "1000:90 3C 40, 1150:80 3C 00");
+  QTest::keyClick(handle(), Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(test::dump(app.store.songEvents), "1000:90 3C 40, 1050:80 3C 00");
+  // Alt keys are the menus' mnemonics.
+  QTest::keyClick(handle(), Qt::Key_Z, Qt::AltModifier);
+  EXPECT_EQ(port.text(), "");
+}
+
+TEST_F(KeyFilterTest, RecordedKeysCarryThePlayersSongTime) {
+  app.transport.recording = 1;
+  app.transport.recordChannel = 2;
+  app.transport.baseTime = 1000;
+  clock.now = 1250;
+  QTest::keyPress(handle(), Qt::Key_Backslash);
+  clock.now = 1400;
+  QTest::keyRelease(handle(), Qt::Key_Backslash);
+  EXPECT_EQ(test::dump(app.store.insertBuffer), "250:92 4A 60, 400:82 4A 00");
+}
+
+TEST_F(KeyFilterTest, KeysInADialogPlayNothingButAHeldKeyStillEnds) {
+  QTest::keyPress(handle(), Qt::Key_Q);
+  test::whenModalOpens([](QWidget* dialog) {
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Z);
+    QTest::keyRelease(dialog->windowHandle(), Qt::Key_Q);
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  QDialog dialog(&window);
+  dialog.exec();
+  EXPECT_EQ(port.text(), "99 35 60, 89 35 00");
+}
+
+}  // namespace
+}  // namespace sonvel
