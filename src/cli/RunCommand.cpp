@@ -88,8 +88,9 @@ class ScriptRunner {
                        int32_t selectedIndex = -1) {
     ui_.setAnswer(std::move(answer));
     dispatchCommand(*app_, ui_, id, notification, selectedIndex);
+    std::string error = ui_.answerError();
     ui_.setAnswer(std::nullopt);
-    return ui_.answerError();
+    return error;
   }
 
   std::string fileCommand(int id, const std::string& path) {

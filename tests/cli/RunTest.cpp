@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace sonvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Runs the scripts of tests/data/scripts from a copy in a fresh folder, so that their saves
+// land there.
+class RunCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("sonvel-run-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(fs::path(SONVEL_TEST_DATA) / "scripts", dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  CliResult run(const std::string& script) {
+    const fs::path errPath = dir / "stderr.txt";
+    const std::string command = std::string(SONVEL_CLI_PATH) + " run '" + (dir / script).string() +
+                                "' 2>'" + errPath.string() + "'";
+    CliResult result;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = readFile(errPath);
+    return result;
+  }
+
+  // Each dump line against the expected one, so a failure shows the whole object that differs.
+  void expectDumps(const CliResult& result, const std::string& expectedFile) {
+    const std::vector<std::string> expected = linesOf(readFile(dir / expectedFile));
+    const std::vector<std::string> actual = linesOf(result.out);
+    ASSERT_EQ(actual.size(), expected.size()) << result.out;
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "dump " << i;
+  }
+
+  fs::path dir;
+};
+
+// Pickers, a selection, 32nd Notes, Copy, Paste Special with its answer, Track Name, Drum Edit's
+// song pattern, Tempo (halving every time) and Beats, cancelled dialogs and Undo.
+TEST_F(RunCommand, EditsASongThroughTheMenusAndPickers) {
+  const CliResult result = run("edit-commands.txt");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  expectDumps(result, "edit-commands.expected");
+}
+
+// Open, Tempo, Save as and Open again give the halved song; a refused file and a missing one
+// do not stop the script and report ok false.
+TEST_F(RunCommand, OpensSavesAndGoesOnAfterAFailedOpen) {
+  const CliResult result = run("open-save.txt");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  expectDumps(result, "open-save.expected");
+  EXPECT_TRUE(fs::exists(dir / "halved.mid"));
+}
+
+TEST_F(RunCommand, ABadLineStopsTheScriptWithItsNumber) {
+  const CliResult unknown = run("unknown-line.txt");
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_NE(unknown.err.find("unknown-line.txt:4: unknown line"), std::string::npos) << unknown.err;
+
+  const CliResult badAnswer = run("bad-answer.txt");  // Tempo 300: outside 25-200
+  EXPECT_EQ(badAnswer.exitCode, 2);
+  EXPECT_EQ(linesOf(badAnswer.out).size(), 1u) << "the dump before the bad line ran";
+  EXPECT_NE(badAnswer.err.find("bad-answer.txt:2:"), std::string::npos) << badAnswer.err;
+}
+
+TEST_F(RunCommand, AMissingScriptIsAFileError) {
+  EXPECT_EQ(run("no-such-script.txt").exitCode, 1);
+}
+
+}  // namespace
+}  // namespace sonvel
