@@ -8,6 +8,7 @@
 #include "app/TransportCommands.h"
 #include "app/UserInterface.h"
 #include "drums/DrumPatternSong.h"
+#include "edit/Clipboard.h"
 
 namespace sonvel {
 namespace {
@@ -197,7 +198,10 @@ void DrumEditSession::ok() {
   storeSongPattern();
   if (!writePatternsIntoSong(app_.store, app_.drumBank, app_.timing)) {
     ui_.showMessage(songFullMessage(app_.store));
+    return;
   }
+  // The song's events moved: the selection is rebuilt from its rectangle.
+  selectInRectangle(app_.store, app_.selection);
 }
 
 void DrumEditSession::cancel() {
@@ -205,9 +209,11 @@ void DrumEditSession::cancel() {
 }
 
 void openDrumEditor(AppState& app, UserInterface& ui) {
-  if (app.selection.currentChannel != 9) {
-    app.selection.currentChannel = 9;
+  if (app.selection.currentChannel != DRUM_CHANNEL) {
+    app.selection.currentChannel = DRUM_CHANNEL;
     ui.refreshChannelPicker();
+    // The selected notes are those of the channel shown.
+    selectInRectangle(app.store, app.selection);
   }
   DrumEditSession session(app, ui);
   ui.runDrumEditDialog(session);

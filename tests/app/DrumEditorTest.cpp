@@ -212,7 +212,9 @@ TEST_F(DrumEditorTest, ClearAllEmptiesTheBankButNotTheTextBox) {
 }
 
 TEST_F(DrumEditorTest, OpeningSwitchesToTheDrumChannelAndKeepsTheStateBetweenOpenings) {
-  app.selection.currentChannel = 3;
+  app.selection = {0, 1000, 0, 896, 3};
+  test::fill(app.store.songEvents, "0:93 3C 40, 10:99 24 40, 100:83 3C 00");
+  app.store.selectedNotes = {0};
   std::strcpy(app.drumBank.songPattern, "01");
   ui.drumEditAction = [](DrumEditSession& session) {
     EXPECT_EQ(session.songPatternText(), "01");
@@ -225,6 +227,7 @@ TEST_F(DrumEditorTest, OpeningSwitchesToTheDrumChannelAndKeepsTheStateBetweenOpe
   openDrumEditor(app, ui);
   EXPECT_EQ(app.selection.currentChannel, 9);
   EXPECT_EQ(ui.channelPickerRefreshes, 1);
+  EXPECT_EQ(app.store.selectedNotes, std::vector<int32_t>{1}) << "the drum channel's notes";
 
   ui.drumEditAction = [](DrumEditSession& session) {
     EXPECT_EQ(session.state().selectedPattern, PATTERN_A);
@@ -302,6 +305,8 @@ TEST_F(DrumEditorSongTest, OkWritesTheTypedPatternsAndKeepsTheBytesAfterTheText)
   pattern(1).grid[0][BASS_DRUM_2] = 100;
   pattern(1).grid[31][0] = 1;
   std::strcpy(app.drumBank.songPattern, "0123456789");
+  app.selection = {0, 4000, 0, 896, 9};
+  app.store.selectedNotes = {0};
   DrumEditSession session(app, ui);
   EXPECT_EQ(session.songPatternText(), "0123456789");
   session.setSongPatternText("1");
@@ -310,6 +315,7 @@ TEST_F(DrumEditorSongTest, OkWritesTheTypedPatternsAndKeepsTheBytesAfterTheText)
   EXPECT_EQ(app.drumBank.songPattern[2], '2') << "what followed the old text stays";
   EXPECT_EQ(test::dump(app.store.songEvents),
             "0:90 3C 40, 0:99 24 64, 100:80 3C 00, 3100:99 1B 01, 3199:89 20 00");
+  EXPECT_EQ(app.store.selectedNotes, (std::vector<int32_t>{1, 3})) << "rebuilt for the new song";
 
   std::string typed(200, '0');
   typed[1] = '1';
