@@ -4,11 +4,11 @@
 //
 // Plays a dense song of N seconds with the real clock and tick thread into a port that stamps
 // each message, and measures each event's lateness (sent time minus due time, the due time
-// being the real start plus the event's time). A reference thread then sleeps until each
-// event's exact due time and "sends" it the same way. Targets: the player's median lateness at
-// most the reference's plus 3 ms, its p99 at most the reference's plus 6 ms; the tick thread at
-// most 2% of one core while playing; recordShortMessage under a microsecond. Exits 1 when a
-// target is missed.
+// being the real start plus the event's time). A reference thread, at the same time, sleeps
+// until each event's exact due time and "sends" it the same way. Targets: the player's median
+// lateness at most the reference's plus 3 ms, its p99 at most the reference's plus 6 ms; the tick
+// thread at most 2% of one core while playing; recordShortMessage under a microsecond. Exits 1 when
+// a target is missed.
 
 #include <time.h>
 
@@ -102,12 +102,25 @@ std::vector<TimedMessage> denseSong(int seconds) {
   return events;
 }
 
-Summary playerLateness(const std::vector<TimedMessage>& song, double& cpuShare) {
+std::vector<double> latenessOf(const std::vector<TimedMessage>& song, const StampingPort& port,
+                               int64_t start) {
+  std::vector<double> lateness;
+  for (size_t i = 0; i < song.size(); ++i) {
+    lateness.push_back(static_cast<double>(port.stamps()[i] - start) / 1e6 - song[i].time);
+  }
+  return lateness;
+}
+
+// The player and the reference play the song at the same time, so that both meet the same load
+// of the machine; both mostly sleep.
+void measureLateness(const std::vector<TimedMessage>& song, Summary& player, Summary& reference,
+                     double& cpuShare) {
   EventStore store(static_cast<int32_t>(song.size()) + 16);
   std::copy(song.begin(), song.end(), store.playBuffer.data());
   store.playBuffer.count = static_cast<int32_t>(song.size());
   SongTiming timing;
   StampingPort port(song.size());
+  StampingPort referencePort(song.size());
   SteadyClock clock;
   MeasuredTicks ticks;
   MidiEngine engine;
@@ -117,36 +130,24 @@ Summary playerLateness(const std::vector<TimedMessage>& song, double& cpuShare) 
   engine.ticker = &ticks;
   transport.metronomeOn = 0;
 
+  const int64_t referenceStart = nowNs();
+  std::thread referenceThread([&] {
+    const auto origin = Clock::time_point(std::chrono::nanoseconds(referenceStart));
+    for (const TimedMessage& e : song) {
+      std::this_thread::sleep_until(origin + std::chrono::milliseconds(e.time));
+      referencePort.send(e.message);
+    }
+  });
+
   const int64_t start = nowNs();
   startPlayback(engine, transport, store, timing, 0);
   while (transport.playing) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const int64_t wall = nowNs() - start;
   ticks.join();
+  referenceThread.join();
   cpuShare = static_cast<double>(ticks.cpuNs()) / static_cast<double>(wall);
-
-  std::vector<double> lateness;
-  for (size_t i = 0; i < song.size(); ++i) {
-    lateness.push_back(static_cast<double>(port.stamps()[i] - start) / 1e6 - song[i].time);
-  }
-  return summarise(lateness);
-}
-
-Summary referenceLateness(const std::vector<TimedMessage>& song) {
-  StampingPort port(song.size());
-  const int64_t start = nowNs();
-  std::thread reference([&] {
-    const auto origin = Clock::time_point(std::chrono::nanoseconds(start));
-    for (const TimedMessage& e : song) {
-      std::this_thread::sleep_until(origin + std::chrono::milliseconds(e.time));
-      port.send(e.message);
-    }
-  });
-  reference.join();
-  std::vector<double> lateness;
-  for (size_t i = 0; i < song.size(); ++i) {
-    lateness.push_back(static_cast<double>(port.stamps()[i] - start) / 1e6 - song[i].time);
-  }
-  return summarise(lateness);
+  player = summarise(latenessOf(song, port, start));
+  reference = summarise(latenessOf(song, referencePort, referenceStart));
 }
 
 // Nanoseconds per recordShortMessage call with echo off, median of five runs of 1M calls.
@@ -183,8 +184,8 @@ int main(int argc, char** argv) {
   std::printf("song: %d s, %zu events\n", seconds, song.size());
 
   double cpuShare = 0;
-  const Summary player = playerLateness(song, cpuShare);
-  const Summary reference = referenceLateness(song);
+  Summary player{}, reference{};
+  measureLateness(song, player, reference, cpuShare);
   const double recordNs = recordCostNs();
 
   std::printf("lateness (ms)   p50     p99     max\n");
