@@ -101,7 +101,8 @@ std::vector<int32_t> selectedNoteEnds(const EventStore& store) {
 void removeMarked(EventStore& store) {
   EventArray& song = store.songEvents;
   int32_t kept = 0;
-  for (int32_t i = 0; i < song.count; ++i) {
+  while (kept < song.count && kindOf(song[kept].message) != 0xF0u) ++kept;
+  for (int32_t i = kept; i < song.count; ++i) {
     if (kindOf(song[i].message) != 0xF0u) song[kept++] = song[i];
   }
   song.count = kept;
@@ -138,7 +139,11 @@ bool mergeOnCurrentChannel(EventStore& store, const Selection& selection, int32_
 }
 
 void copySelection(EventStore& store, const Selection& selection) {
-  const std::vector<int32_t> ends = selectedNoteEnds(store);
+  copySelection(store, selection, selectedNoteEnds(store));
+}
+
+void copySelection(EventStore& store, const Selection& selection,
+                   const std::vector<int32_t>& ends) {
   const EventArray& song = store.songEvents;
   // Note-ons (and the ends that must follow their own note-on) gather in insertBuffer with
   // unclamped times; the other ends gather in playBuffer, the work area.
@@ -182,7 +187,10 @@ void copySelection(EventStore& store, const Selection& selection) {
 }
 
 void deleteSelection(EventStore& store) {
-  const std::vector<int32_t> ends = selectedNoteEnds(store);
+  deleteSelection(store, selectedNoteEnds(store));
+}
+
+void deleteSelection(EventStore& store, const std::vector<int32_t>& ends) {
   EventArray& song = store.songEvents;
   for (size_t i = 0; i < store.selectedNotes.size(); ++i) {
     const int32_t p = store.selectedNotes[i];
@@ -195,8 +203,12 @@ void deleteSelection(EventStore& store) {
 }
 
 void cutSelection(EventStore& store, const Selection& selection) {
-  copySelection(store, selection);
-  deleteSelection(store);
+  cutSelection(store, selection, selectedNoteEnds(store));
+}
+
+void cutSelection(EventStore& store, const Selection& selection, const std::vector<int32_t>& ends) {
+  copySelection(store, selection, ends);
+  deleteSelection(store, ends);
 }
 
 bool pasteClipboard(EventStore& store, const Selection& selection) {

@@ -69,13 +69,18 @@ bool mergeOnCurrentChannel(EventStore& store, const Selection& selection, int32_
 // selectionStart get time 0. A note without an end is copied alone. insertBuffer keeps the
 // copied note-ons.
 void copySelection(EventStore& store, const Selection& selection);
+// The same with the ends selectedNoteEnds gave for the current selectedNotes.
+void copySelection(EventStore& store, const Selection& selection, const std::vector<int32_t>& ends);
 
 // Removes every selected note (note-on and end) from songEvents and empties selectedNotes. No
 // undo snapshot.
 void deleteSelection(EventStore& store);
+void deleteSelection(EventStore& store, const std::vector<int32_t>& ends);
 
 // Cut: copySelection, then deleteSelection.
 void cutSelection(EventStore& store, const Selection& selection);
+// The same with the ends selectedNoteEnds gave (the notes' times may have changed since).
+void cutSelection(EventStore& store, const Selection& selection, const std::vector<int32_t>& ends);
 
 // Paste: the clipboard on currentChannel, its time 0 at selectionStart.
 bool pasteClipboard(EventStore& store, const Selection& selection);

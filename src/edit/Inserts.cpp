@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 
 #include "edit/Clipboard.h"
 
@@ -109,26 +110,32 @@ bool insertSlides(EventStore& store, const Selection& selection, int32_t slideMs
   const EventArray& song = store.songEvents;
   EventArray& insert = store.insertBuffer;
   insert.count = 0;
+  // When a slide is longer than the gap since the previous note's return to the centre, it is
+  // squeezed into that gap: two slides never overlap, and the buffer stays in time order.
+  int64_t previousCentre = std::numeric_limits<int64_t>::min();
   for (size_t i = 0; i + 1 < notes.size(); ++i) {
     const int32_t p = notes[i], q = notes[i + 1];
     if (!isSelectableNote(store, p) || !isSelectableNote(store, q)) continue;
     const int diff = data1Of(song[q].message) - data1Of(song[p].message);
-    // Single precision for the step sizes and their multiples, as the slides always were.
-    const float a = static_cast<float>(diff * 0.5);
-    const float s = static_cast<float>(slideMs * 0.125);
     const int64_t noteAt = static_cast<int64_t>(song[q].time) - selection.selectionStart;
-    const int64_t start = noteAt - slideMs;
-    for (int k = 0; k < SLIDE_STEPS; ++k) {
-      const float dt = static_cast<float>(k) * s;
-      const float dv = static_cast<float>(k) * a;
-      const auto at = static_cast<int64_t>(static_cast<double>(start) + dt);
-      const int value = std::clamp(static_cast<int>(CENTRE + static_cast<double>(dv)), 0, 127);
-      insert[insert.count++] = {static_cast<int32_t>(at), pitchWheel(value)};
+    int64_t length = slideMs;
+    if (noteAt - length < previousCentre) length = std::max<int64_t>(0, noteAt - previousCentre);
+    if (length > 0) {
+      // Single precision for the step sizes and their multiples, as the slides always were.
+      const float a = static_cast<float>(diff * 0.5);
+      const float s = static_cast<float>(static_cast<double>(length) * 0.125);
+      const int64_t start = noteAt - length;
+      for (int k = 0; k < SLIDE_STEPS; ++k) {
+        const float dt = static_cast<float>(k) * s;
+        const float dv = static_cast<float>(k) * a;
+        const auto at = static_cast<int64_t>(static_cast<double>(start) + dt);
+        const int value = std::clamp(static_cast<int>(CENTRE + static_cast<double>(dv)), 0, 127);
+        insert[insert.count++] = {static_cast<int32_t>(at), pitchWheel(value)};
+      }
     }
     insert[insert.count++] = {static_cast<int32_t>(noteAt), pitchWheel(CENTRE)};
+    previousCentre = noteAt;
   }
-  // A slide longer than the gap before it overlaps the previous pair's closing centre event;
-  // mergeOnCurrentChannel puts the buffer in time order (equal times keep their order).
   return mergeOnCurrentChannel(store, selection, selection.selectionStart);
 }
 

@@ -53,8 +53,9 @@ bool insertTrill(EventStore& store, const Selection& selection, int32_t gridMs);
 
 // Slide: during the slideMs before each selected note that follows another, the wheel moves in
 // eight equal steps from the centre towards 64 + 3.5 x (the interval in semitones), limited to
-// 0..127, and returns to the centre as that note starts. Fewer than two selected notes insert
-// nothing (the empty buffer is still merged).
+// 0..127, and returns to the centre as that note starts. A slide longer than the time since the
+// previous note's return to the centre is squeezed into that time (no ramp when it is 0).
+// Fewer than two selected notes insert nothing (the empty buffer is still merged).
 bool insertSlides(EventStore& store, const Selection& selection, int32_t slideMs);
 
 }  // namespace sonvel

@@ -15,8 +15,9 @@ int32_t shifted(int32_t time, int32_t deltaMs) {
 
 // Takes the (already changed) selected notes out and merges them back in time order. The
 // notes just removed come back, so the merge always fits.
-void reinsertSelectedNotes(EventStore& store, const Selection& selection) {
-  cutSelection(store, selection);
+void reinsertSelectedNotes(EventStore& store, const Selection& selection,
+                           const std::vector<int32_t>& ends) {
+  cutSelection(store, selection, ends);
   pasteClipboard(store, selection);
 }
 
@@ -32,7 +33,7 @@ void moveSelectedNotes(EventStore& store, const Selection& selection, int32_t de
     if (ends[i] != 0) song[ends[i]].time = shifted(song[ends[i]].time, deltaMs);
     song[p].time = shifted(song[p].time, deltaMs);
   }
-  reinsertSelectedNotes(store, selection);
+  reinsertSelectedNotes(store, selection, ends);
 }
 
 void resizeSelectedNotes(EventStore& store, const Selection& selection, int32_t deltaMs) {
@@ -46,7 +47,7 @@ void resizeSelectedNotes(EventStore& store, const Selection& selection, int32_t 
     end = shifted(end, deltaMs);
     if (deltaMs < 0 && end <= song[p].time) end = shifted(song[p].time, -deltaMs);
   }
-  reinsertSelectedNotes(store, selection);
+  reinsertSelectedNotes(store, selection, ends);
 }
 
 void transposeSelectedNotes(EventStore& store, int semitones) {

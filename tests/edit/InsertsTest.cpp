@@ -115,15 +115,17 @@ TEST(InsertsTest, SlideOfAWideIntervalStopsAtTheWheelsEnd) {
             "1000:90 50 40");
 }
 
-TEST(InsertsTest, OverlappingSlidesKeepTheSongInTimeOrder) {
-  // The second slide (800 ms before 1200) starts before the first one's centre event at 1000.
+TEST(InsertsTest, ASlideLongerThanTheGapIsSqueezedIntoIt) {
+  // 800 ms before 1200 would start before the first slide's centre event at 1000.
   EditFixture f("0:90 3C 40, 1000:90 3E 40, 1200:90 3C 40", 0, 5000);
   selectInRectangle(f.store, f.selection);
   ASSERT_TRUE(insertSlides(f.store, f.selection, 800));
-  const EventArray& song = f.store.songEvents;
-  EXPECT_EQ(song.count, 3 + 18);
-  EXPECT_TRUE(std::is_sorted(song.begin(), song.end(),
-                             [](const auto& a, const auto& b) { return a.time < b.time; }));
+  EXPECT_EQ(f.song(),
+            "0:90 3C 40, 200:E0 00 40, 300:E0 00 41, 400:E0 00 42, 500:E0 00 43, "
+            "600:E0 00 44, 700:E0 00 45, 800:E0 00 46, 900:E0 00 47, 1000:E0 00 40, "
+            "1000:E0 00 40, 1000:90 3E 40, 1025:E0 00 3F, 1050:E0 00 3E, 1075:E0 00 3D, "
+            "1100:E0 00 3C, 1125:E0 00 3B, 1150:E0 00 3A, 1175:E0 00 39, 1200:E0 00 40, "
+            "1200:90 3C 40");
 }
 
 TEST(InsertsTest, InsertsThatWouldNotFitChangeNothing) {
