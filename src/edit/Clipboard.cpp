@@ -34,10 +34,12 @@ void selectInRectangle(EventStore& store, const Selection& selection) {
   store.selectedNotes.clear();
   const EventArray& song = store.songEvents;
   const uint32_t noteOn = 0x90u + static_cast<uint32_t>(selection.currentChannel);
-  for (int32_t p = 0; p < song.count; ++p) {
+  int32_t p = 0;
+  while (p < song.count && song[p].time < selection.selectionStart) ++p;
+  for (; p < song.count; ++p) {
     const TimedMessage& e = song[p];
-    if (e.time < selection.selectionStart) continue;
     if (e.time >= selection.selectionEnd) break;
+    if (e.time < selection.selectionStart) continue;
     if (statusOf(e.message) != noteOn || data2Of(e.message) == 0) continue;
     const int32_t x = 7 * data1Of(e.message);
     if (selection.selectionLeft <= x && x <= selection.selectionRight) {
@@ -63,23 +65,25 @@ std::vector<int32_t> selectedNoteEnds(const EventStore& store) {
   // bracket matching: one forward pass with a stack of waiting notes per channel and key. An
   // end is what findNoteEnd accepts: status 0x8n or 0x9n with velocity 0.
   constexpr size_t NONE = SIZE_MAX;
-  std::vector<size_t> top(16 * 128, NONE);
+  std::vector<size_t> top(16 * 256, NONE);
   std::vector<size_t> below(notes.size(), NONE);
   auto groupOf = [](uint32_t message) {
-    return (message & 0x0Fu) * 128 + ((message >> 8) & 0x7Fu);
+    return (message & 0x0Fu) * 256 + ((message >> 8) & 0xFFu);
   };
   const EventArray& song = store.songEvents;
   size_t next = 0, waiting = 0;
-  int32_t lastPushed = -1;
+  auto positionOf = [&](size_t k) {
+    return k < order.size() ? notes[order[k]] : std::numeric_limits<int32_t>::max();
+  };
+  int32_t nextPosition = positionOf(0), lastPushed = -1;
   for (int32_t p = 0; p < song.count; ++p) {
     if (waiting == 0) {
-      if (next == order.size()) break;
-      p = std::max(p, notes[order[next]]);
+      p = std::max(p, nextPosition);
       if (p >= song.count) break;
     }
-    for (; next < order.size() && notes[order[next]] <= p; ++next) {
+    for (; nextPosition <= p; nextPosition = positionOf(++next)) {
+      if (nextPosition != p || p == lastPushed || !isSelectableNote(store, p)) continue;
       const size_t i = order[next];
-      if (notes[i] != p || p == lastPushed || !isSelectableNote(store, p)) continue;
       const uint32_t g = groupOf(song[p].message);
       below[i] = top[g];
       top[g] = i;
@@ -87,7 +91,7 @@ std::vector<int32_t> selectedNoteEnds(const EventStore& store) {
       ++waiting;
     }
     const uint32_t message = song[p].message;
-    if (waiting == 0 || (message & 0x7F0060u) != 0) continue;
+    if ((message & 0x7F0060u) != 0 || waiting == 0) continue;
     const uint32_t g = groupOf(message);
     if (top[g] == NONE) continue;
     const size_t i = top[g];

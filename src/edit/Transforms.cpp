@@ -44,6 +44,14 @@ void forFirstNoteOfEachStep(const EventStore& store, const Selection& selection,
   }
 }
 
+// The selection with an empty time range at its start: pasting with it leaves selectedNotes
+// empty without a rebuild pass over the song.
+Selection unselectedAtStart(const Selection& selection) {
+  Selection empty = selection;
+  empty.selectionEnd = empty.selectionStart;
+  return empty;
+}
+
 }  // namespace
 
 int32_t drawRandom(RandomState& random) {
@@ -64,17 +72,15 @@ void modifyTranspose(EventStore& store, Selection& selection, const SongTiming& 
                      int32_t patternLength, int semitones) {
   selectAll(selection, timing, patternLength);
   cutSelection(store, selection);
-  // Fits: the notes just removed come back.
-  pasteTransposed(store, selection, semitones);
-  store.selectedNotes.clear();
+  // Fits: the notes just removed come back. They stay unselected, as after Cut.
+  pasteTransposed(store, unselectedAtStart(selection), semitones);
 }
 
 void modifyVolume(EventStore& store, Selection& selection, const SongTiming& timing,
                   int32_t patternLength, int tenths) {
   selectAll(selection, timing, patternLength);
   cutSelection(store, selection);
-  pasteScaledVelocity(store, selection, tenths);
-  store.selectedNotes.clear();
+  pasteScaledVelocity(store, unselectedAtStart(selection), tenths);
 }
 
 void readStepPattern(const EventStore& store, const Selection& selection, const SongTiming& timing,
