@@ -1,6 +1,7 @@
 #include "edit/Deletions.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "edit/Clipboard.h"
 
@@ -51,8 +52,10 @@ void deleteTimeRange(EventStore& store, const Selection& selection) {
 void insertTimeGap(EventStore& store, const Selection& selection) {
   takeUndoSnapshot(store);
   const int32_t length = rangeLength(selection);
+  constexpr int32_t LAST_TIME = std::numeric_limits<int32_t>::max();
   for (TimedMessage& e : store.songEvents) {
-    if (e.time >= selection.selectionStart) e.time += length;
+    // Held at the largest time rather than wrapped, which keeps the order.
+    if (e.time >= selection.selectionStart) e.time += std::min(length, LAST_TIME - e.time);
   }
   selectInRectangle(store, selection);
 }

@@ -1,6 +1,7 @@
 #include "edit/KeyboardEdits.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "edit/Clipboard.h"
@@ -9,8 +10,10 @@ namespace sonvel {
 
 namespace {
 
+// time + deltaMs, kept within 0 and the largest time.
 int32_t shifted(int32_t time, int32_t deltaMs) {
-  return static_cast<int32_t>(std::max<int64_t>(0, static_cast<int64_t>(time) + deltaMs));
+  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(time) + deltaMs, 0,
+                                                  std::numeric_limits<int32_t>::max()));
 }
 
 // Takes the (already changed) selected notes out and merges them back in time order. The
