@@ -69,17 +69,17 @@ std::string valueLabel(ValueKind kind, int32_t position) {
 }
 
 std::optional<int32_t> scrolledPosition(const ValueDialogSetup& setup, int32_t position,
-                                        ScrollRequest request, int32_t thumb) {
+                                        ValueBarRequest request, int32_t thumb) {
   int32_t next = position;
   switch (request) {
-    case ScrollRequest::LineLeft:
+    case ValueBarRequest::LineLeft:
       next = position > setup.minimum ? position - 1 : setup.minimum;
       break;
-    case ScrollRequest::LineRight:
+    case ValueBarRequest::LineRight:
       next = position < setup.maximum ? position + 1 : setup.minimum;
       break;
-    case ScrollRequest::ThumbPosition:
-    case ScrollRequest::ThumbTrack:
+    case ValueBarRequest::ThumbPosition:
+    case ValueBarRequest::ThumbTrack:
       next = thumb;
       break;
     default:

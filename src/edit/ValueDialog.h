@@ -43,7 +43,7 @@ ValueDialogSetup valueDialogSetup(ValueKind kind, const SongTiming& timing);
 std::string valueLabel(ValueKind kind, int32_t position);
 
 // The request codes of a horizontal scroll message from the value bar.
-enum class ScrollRequest {
+enum class ValueBarRequest {
   LineLeft,
   LineRight,
   PageLeft,
@@ -55,12 +55,16 @@ enum class ScrollRequest {
   EndScroll,
 };
 
+// The former name, kept for the value dialog widget until it uses ValueBarRequest; the measure
+// scrollbar's ScrollRequest (app/Mouse.h) is a different type.
+using ScrollRequest = ValueBarRequest;
+
 // The bar position after a scroll request, or nothing when the request leaves it alone (page
 // steps, the ends, end of scroll). A line step left stops at the minimum; a line step right at
 // the maximum wraps to the minimum. thumb is the position carried by thumb requests. The result
 // always lies within the range, even when the dialog opened outside it.
 std::optional<int32_t> scrolledPosition(const ValueDialogSetup& setup, int32_t position,
-                                        ScrollRequest request, int32_t thumb);
+                                        ValueBarRequest request, int32_t thumb);
 
 // The Tempo command's change of the grid: after an undo snapshot, msPerStep = newMsPerStep,
 // msPerBeat = 8 x newMsPerStep, and every event time scaled by new / old msPerStep, rounded to

@@ -53,15 +53,15 @@ TEST(ValueDialog, TempoAndBeatsOpenAtTheSongsValuesEvenOutsideTheRange) {
 struct ScrollCase {
   ValueKind kind;
   int32_t position;
-  ScrollRequest request;
+  ValueBarRequest request;
   int32_t thumb;
   std::optional<int32_t> expected;
   const char* label;  // label of the new position; unused when nothing moves
 };
 
-class ValueDialogScroll : public ::testing::TestWithParam<ScrollCase> {};
+class ValueDialogBar : public ::testing::TestWithParam<ScrollCase> {};
 
-TEST_P(ValueDialogScroll, MovesTheBarAndLabelsIt) {
+TEST_P(ValueDialogBar, MovesTheBarAndLabelsIt) {
   const ScrollCase& c = GetParam();
   const ValueDialogSetup setup = valueDialogSetup(c.kind, SongTiming{});
   const std::optional<int32_t> next = scrolledPosition(setup, c.position, c.request, c.thumb);
@@ -72,24 +72,24 @@ TEST_P(ValueDialogScroll, MovesTheBarAndLabelsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, ValueDialogScroll,
+    Rules, ValueDialogBar,
     ::testing::Values(
-        ScrollCase{ValueKind::Tempo, 100, ScrollRequest::LineLeft, 0, 99, "99"},
-        ScrollCase{ValueKind::Tempo, 25, ScrollRequest::LineLeft, 0, 25, "25"},
-        ScrollCase{ValueKind::Tempo, 199, ScrollRequest::LineRight, 0, 200, "200"},
-        ScrollCase{ValueKind::Tempo, 200, ScrollRequest::LineRight, 0, 25, "25"},
-        ScrollCase{ValueKind::PasteTranspose, 48, ScrollRequest::LineRight, 0, 0, "-24"},
-        ScrollCase{ValueKind::ModifyVolume, 3, ScrollRequest::ThumbTrack, 17, 17, "7"},
-        ScrollCase{ValueKind::Pan, 64, ScrollRequest::ThumbPosition, 127, 127, "127"},
-        ScrollCase{ValueKind::Tempo, 100, ScrollRequest::PageLeft, 0, std::nullopt, ""},
-        ScrollCase{ValueKind::Tempo, 100, ScrollRequest::PageRight, 0, std::nullopt, ""},
-        ScrollCase{ValueKind::Tempo, 100, ScrollRequest::ToLeft, 0, std::nullopt, ""},
-        ScrollCase{ValueKind::Tempo, 100, ScrollRequest::EndScroll, 0, std::nullopt, ""},
+        ScrollCase{ValueKind::Tempo, 100, ValueBarRequest::LineLeft, 0, 99, "99"},
+        ScrollCase{ValueKind::Tempo, 25, ValueBarRequest::LineLeft, 0, 25, "25"},
+        ScrollCase{ValueKind::Tempo, 199, ValueBarRequest::LineRight, 0, 200, "200"},
+        ScrollCase{ValueKind::Tempo, 200, ValueBarRequest::LineRight, 0, 25, "25"},
+        ScrollCase{ValueKind::PasteTranspose, 48, ValueBarRequest::LineRight, 0, 0, "-24"},
+        ScrollCase{ValueKind::ModifyVolume, 3, ValueBarRequest::ThumbTrack, 17, 17, "7"},
+        ScrollCase{ValueKind::Pan, 64, ValueBarRequest::ThumbPosition, 127, 127, "127"},
+        ScrollCase{ValueKind::Tempo, 100, ValueBarRequest::PageLeft, 0, std::nullopt, ""},
+        ScrollCase{ValueKind::Tempo, 100, ValueBarRequest::PageRight, 0, std::nullopt, ""},
+        ScrollCase{ValueKind::Tempo, 100, ValueBarRequest::ToLeft, 0, std::nullopt, ""},
+        ScrollCase{ValueKind::Tempo, 100, ValueBarRequest::EndScroll, 0, std::nullopt, ""},
         // A Tempo dialog opened at msPerStep 12 or 1200 (from a file) gets back into its
         // range as soon as the bar moves, so OK never hands changeTempo 13 or 1199.
-        ScrollCase{ValueKind::Tempo, 12, ScrollRequest::LineRight, 0, 25, "25"},
-        ScrollCase{ValueKind::Tempo, 12, ScrollRequest::LineLeft, 0, 25, "25"},
-        ScrollCase{ValueKind::Tempo, 1200, ScrollRequest::LineLeft, 0, 200, "200"}));
+        ScrollCase{ValueKind::Tempo, 12, ValueBarRequest::LineRight, 0, 25, "25"},
+        ScrollCase{ValueKind::Tempo, 12, ValueBarRequest::LineLeft, 0, 25, "25"},
+        ScrollCase{ValueKind::Tempo, 1200, ValueBarRequest::LineLeft, 0, 200, "200"}));
 
 TEST(ChangeTempo, HalvingRoundsHalvesUpAndKeepsLyricsAndOrder) {
   EventStore store(64);
