@@ -1,0 +1,305 @@
+// The main window on the offscreen platform: layout, buttons and menu items reaching their
+// commands, check marks, the pickers, the mouse, wheel and scrollbar, painting, the boxes.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <tuple>
+#include <vector>
+
+#include "QtTestApp.h"
+#include "app/AppState.h"
+#include "app/CommandIds.h"
+#include "app/Commands.h"
+#include "app/MenuTable.h"
+#include "support/SongText.h"
+#include "ui/MainWindow.h"
+#include "ui/QtUserInterface.h"
+
+namespace sonvel {
+namespace {
+
+using test::fill;
+using test::qtTestApp;
+using test::whenModalOpens;
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() { ui.attach(&window); }
+
+  // Records what the window sends instead of running it.
+  void recordCommands() {
+    window.setCommandHandler([this](int id, int notification, int index) {
+      sent.emplace_back(id, notification, index);
+    });
+  }
+  // Runs the real command dispatch.
+  void dispatchForReal() {
+    window.setCommandHandler([this](int id, int notification, int index) {
+      dispatchCommand(app, ui, id, notification, index);
+    });
+  }
+
+  void mouse(QEvent::Type type, Qt::MouseButton button, int x, int y) {
+    const QPointF at(x, y);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+    QMouseEvent event(type, at, window.clientArea()->mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.clientArea(), &event);
+  }
+  void wheel(QWidget* target, int delta) {
+    QWheelEvent event(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &event);
+  }
+
+  QApplication& qt = qtTestApp();  // before any widget
+  AppState app{4096};
+  QtUserInterface ui;
+  MainWindow window{app, ui};
+  std::vector<std::tuple<int, int, int>> sent;
+};
+
+TEST_F(MainWindowTest, ClientAreaAndControlsLieWhereTheLayoutPutsThem) {
+  EXPECT_EQ(window.windowTitle(), "Sonvel");
+  EXPECT_EQ(window.clientArea()->size(), QSize(920, 608));
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());  // not resizable
+  const std::pair<int, int> buttons[] = {
+      {CMD_NEW, 0},    {CMD_OPEN, 32},        {CMD_SAVE_AS, 64},       {CMD_CUT, 100},
+      {CMD_COPY, 132}, {CMD_PASTE, 164},      {CMD_PLAY, 200},         {CMD_RECORD, 232},
+      {CMD_STOP, 264}, {CMD_EDIT_DRUMS, 300}, {CMD_SELECT_INPUT, 332}, {CMD_ZOOM, 364},
+  };
+  for (auto [id, x] : buttons) {
+    ASSERT_NE(window.button(id), nullptr) << id;
+    EXPECT_EQ(window.button(id)->geometry(), QRect(x, 0, 32, 32)) << id;
+    EXPECT_FALSE(window.button(id)->icon().isNull()) << id;
+    EXPECT_FALSE(window.button(id)->icon().pixmap(32, 32).isNull()) << id;
+  }
+  EXPECT_EQ(window.channelPicker()->geometry().topLeft(), QPoint(436, 0));
+  EXPECT_EQ(window.instrumentPicker()->geometry().topLeft(), QPoint(604, 0));
+  EXPECT_EQ(window.channelPicker()->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(window.instrumentPicker()->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(window.measureScrollbar()->geometry(), QRect(896, 32, 24, 512));
+  EXPECT_EQ(window.measureScrollbar()->maximum(), 4096);
+  EXPECT_EQ(window.noteView()->geometry(), QRect(0, 32, 896, 576));
+  QStringList labels;
+  for (QLabel* label : window.clientArea()->findChildren<QLabel*>()) {
+    labels << QString("%1@%2").arg(label->text()).arg(label->x());
+  }
+  EXPECT_TRUE(labels.contains("Chan@400")) << labels.join(" ").toStdString();
+  EXPECT_TRUE(labels.contains("Instr@564")) << labels.join(" ").toStdString();
+}
+
+TEST_F(MainWindowTest, EveryButtonAndMenuItemSendsItsId) {
+  recordCommands();
+  for (int id : {CMD_NEW, CMD_OPEN, CMD_SAVE_AS, CMD_CUT, CMD_COPY, CMD_PASTE, CMD_PLAY, CMD_RECORD,
+                 CMD_STOP, CMD_EDIT_DRUMS, CMD_SELECT_INPUT, CMD_ZOOM}) {
+    sent.clear();
+    QTest::mouseClick(window.button(id), Qt::LeftButton);
+    EXPECT_EQ(sent, (std::vector<std::tuple<int, int, int>>{{id, 0, -1}})) << id;
+  }
+
+  // Walks the menu table: every item is in the menus with its text, mnemonic and state.
+  int items = 0;
+  std::function<void(std::span<const MenuItem>)> walk = [&](std::span<const MenuItem> menu) {
+    for (const MenuItem& item : menu) {
+      if (item.kind == MenuItemKind::Submenu) walk(item.children);
+      if (item.kind != MenuItemKind::Command) continue;
+      ++items;
+      QAction* action = window.menuAction(item.id);
+      ASSERT_NE(action, nullptr) << item.id;
+      EXPECT_EQ(action->text().toStdString(), item.text);
+      EXPECT_EQ(action->isEnabled(), item.enabled) << item.id;
+      EXPECT_EQ(action->isCheckable(), item.checkable) << item.id;
+      EXPECT_EQ(action->isChecked(), item.checkedAtStart) << item.id;
+      sent.clear();
+      action->trigger();
+      const size_t expected = item.enabled ? 1 : 0;  // "&Patch Change" cannot be chosen
+      ASSERT_EQ(sent.size(), expected) << item.id;
+      if (expected) {
+        EXPECT_EQ(std::get<0>(sent[0]), item.id);
+      }
+    }
+  };
+  walk(mainMenu());
+  EXPECT_GT(items, 50);
+  QStringList titles;
+  for (QAction* top : window.menuBar()->actions()) titles << top->text();
+  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Midi", "&Help"}));
+}
+
+TEST_F(MainWindowTest, CheckMarksFollowTheirFlagsOnly) {
+  recordCommands();  // nothing changes the flags
+  window.menuAction(CMD_METRONOME)->trigger();
+  EXPECT_TRUE(window.menuAction(CMD_METRONOME)->isChecked());
+
+  dispatchForReal();
+  window.menuAction(CMD_ZOOM)->trigger();
+  EXPECT_EQ(app.view.zoomed, 1);
+  EXPECT_TRUE(window.menuAction(CMD_ZOOM)->isChecked());
+  QTest::mouseClick(window.button(CMD_ZOOM), Qt::LeftButton);
+  EXPECT_EQ(app.view.zoomed, 0);
+  EXPECT_FALSE(window.menuAction(CMD_ZOOM)->isChecked());
+
+  window.menuAction(CMD_MOUSE_MOD_WHEEL)->trigger();
+  window.menuAction(CMD_MOUSE_PITCH_WHEEL)->trigger();
+  EXPECT_TRUE(window.menuAction(CMD_MOUSE_PITCH_WHEEL)->isChecked());
+  EXPECT_FALSE(window.menuAction(CMD_MOUSE_MOD_WHEEL)->isChecked());
+  EXPECT_EQ(app.view.mouseActionPitchWheel, 1);
+  EXPECT_EQ(app.view.mouseActionModWheel, 0);
+}
+
+TEST_F(MainWindowTest, PickersShowTheChannelAndItsProgram) {
+  EXPECT_EQ(window.channelPicker()->count(), 16);
+  EXPECT_EQ(window.channelPicker()->currentIndex(), 9);
+  EXPECT_EQ(window.channelPicker()->currentText(), "Drums");
+  EXPECT_EQ(window.instrumentPicker()->count(), 128);
+  EXPECT_EQ(window.instrumentPicker()->currentIndex(), -1);  // none until a channel is chosen
+  EXPECT_EQ(window.instrumentPicker()->itemText(127), "Gun Shot");
+  EXPECT_EQ(window.instrumentPicker()->itemData(46).toInt(), 46);
+
+  recordCommands();
+  window.channelPicker()->activated(3);
+  window.instrumentPicker()->activated(46);
+  EXPECT_EQ(sent, (std::vector<std::tuple<int, int, int>>{
+                      {ID_CHANNEL_PICKER, PICKER_SELECTION_CHANGED, 3},
+                      {ID_INSTRUMENT_PICKER, PICKER_SELECTION_CHANGED, 46}}));
+
+  dispatchForReal();
+  app.channelPrograms[3] = 46;
+  window.channelPicker()->setCurrentIndex(3);
+  window.channelPicker()->activated(3);
+  EXPECT_EQ(app.selection.currentChannel, 3);
+  EXPECT_EQ(window.instrumentPicker()->currentText(), "Harp");
+  window.instrumentPicker()->setCurrentIndex(6);
+  window.instrumentPicker()->activated(6);
+  EXPECT_EQ(app.channelPrograms[3], 6);
+}
+
+TEST_F(MainWindowTest, MouseDragsSelectAndScroll) {
+  fill(app.store.songEvents,
+       "6400:99 3C 40, 6500:89 3C 00, 9600:99 3C 40, 9700:89 3C 00,"
+       " 12800:99 3C 40, 12900:89 3C 00, 16000:99 3C 40, 16100:89 3C 00");
+  // From measure 3 into measure 5, straight down at key 60's column.
+  mouse(QEvent::MouseButtonPress, Qt::LeftButton, 420, 32 + 100);
+  mouse(QEvent::MouseMove, Qt::LeftButton, 420, 32 + 170);
+  mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 420, 32 + 170);
+  EXPECT_EQ(app.selection.selectionStart, 9600);
+  EXPECT_EQ(app.selection.selectionEnd, 16000);
+  EXPECT_EQ(app.store.selectedNotes, (std::vector<int32_t>{2, 4}));
+
+  // Zoomed: single steps.
+  app.view.zoomed = 1;
+  mouse(QEvent::MouseButtonPress, Qt::LeftButton, 10, 32 + 4 * 7 + 2);
+  EXPECT_EQ(app.selection.selectionStart, 700);
+  // Auto-scroll over the label strip, and the scrollbar follows.
+  mouse(QEvent::MouseMove, Qt::LeftButton, 10, 560);
+  mouse(QEvent::MouseMove, Qt::LeftButton, 10, 560);
+  EXPECT_EQ(app.view.scrollStep, 16);
+  EXPECT_EQ(window.measureScrollbar()->value(), 16);
+  mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 10, 560);
+  EXPECT_EQ(app.view.dragging, 0);
+
+  // The velocity drag: rows 32 and 288.
+  app.store.selectedNotes = {2};
+  mouse(QEvent::MouseButtonPress, Qt::RightButton, 10, 32);
+  mouse(QEvent::MouseMove, Qt::RightButton, 10, 32);
+  EXPECT_EQ(app.store.songEvents[2].message, 0x7F3C99u);
+  mouse(QEvent::MouseMove, Qt::RightButton, 10, 288);
+  EXPECT_EQ(app.store.songEvents[2].message, 0x3F3C99u);
+  mouse(QEvent::MouseButtonRelease, Qt::RightButton, 10, 288);
+  EXPECT_EQ(app.view.rightButtonDown, 0);
+}
+
+TEST_F(MainWindowTest, WheelAndScrollbarMoveTheView) {
+  app.view.scrollStep = 100;
+  window.repaintView();
+  wheel(window.clientArea(), 120);
+  EXPECT_EQ(app.view.scrollStep, 70);
+  wheel(window.measureScrollbar(), -120);  // also over the scrollbar: the same rule
+  EXPECT_EQ(app.view.scrollStep, 100);
+  wheel(window.channelPicker(), 120);  // and the pickers do not change channel
+  EXPECT_EQ(app.view.scrollStep, 70);
+  EXPECT_EQ(window.channelPicker()->currentIndex(), 9);
+  EXPECT_EQ(window.measureScrollbar()->value(), 70);
+
+  QScrollBar* bar = window.measureScrollbar();
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(app.view.scrollStep, 74);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(app.view.scrollStep, 66);
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  bar->triggerAction(QAbstractSlider::SliderToMaximum);
+  EXPECT_EQ(app.view.scrollStep, 66);
+  EXPECT_EQ(bar->value(), 66);
+  bar->setSliderPosition(2000);
+  bar->triggerAction(QAbstractSlider::SliderMove);
+  EXPECT_EQ(app.view.scrollStep, 2000);
+}
+
+TEST_F(MainWindowTest, ViewIsPaintedOnlyWithDevicesReady) {
+  window.buildBackdrops();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.noteView()->repaint();
+  // Without devices the canvas is never drawn: it keeps its initial black.
+  EXPECT_EQ(window.canvas().clientPixel(3, 100) & 0xFFFFFF, 0u);
+  app.transport.devicesReady = 1;
+  window.noteView()->repaint();
+  EXPECT_EQ(window.canvas().clientPixel(3, 100) & 0xFFFFFF, 0x204060u);
+  const QImage shown = window.noteView()->grab().toImage();
+  EXPECT_EQ(shown.pixel(3, 100 - 32) & 0xFFFFFF, 0x204060u);
+}
+
+TEST_F(MainWindowTest, AboutBoxAndMessageBoxesShowTheirTexts) {
+  dispatchForReal();
+  QStringList seen;
+  whenModalOpens([&](QWidget* box) {
+    ASSERT_NE(box, nullptr);
+    seen << box->windowTitle();
+    for (QLabel* label : box->findChildren<QLabel*>()) seen << label->text();
+    box->close();
+  });
+  window.menuAction(CMD_ABOUT)->trigger();
+  EXPECT_TRUE(seen.contains("About"));
+  EXPECT_TRUE(seen.contains("Sonvel Version 2.0"));
+  EXPECT_TRUE(seen.contains("Song Info:"));
+  EXPECT_TRUE(seen.contains("Total # of Commands: 0 Max 524288"));
+
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString caption, text;
+  whenModalOpens([&](QWidget* widget) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    ASSERT_NE(box, nullptr);
+    icon = box->icon();
+    caption = box->windowTitle();
+    text = box->text();
+    box->accept();
+  });
+  ui.showMessage(
+      {"No MIDI input devices found. Use PC keyboard.", "Sonvel Warning", MessageIcon::Warning});
+  EXPECT_EQ(icon, QMessageBox::Warning);
+  EXPECT_EQ(caption, "Sonvel Warning");
+  EXPECT_EQ(text, "No MIDI input devices found. Use PC keyboard.");
+
+  bool answer = true;
+  whenModalOpens([](QWidget* widget) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    ASSERT_NE(box, nullptr);
+    box->button(QMessageBox::No)->click();
+  });
+  answer = ui.askYesNo("Do you want to keep the recording?", "Done Recording");
+  EXPECT_FALSE(answer);
+}
+
+}  // namespace
+}  // namespace sonvel
