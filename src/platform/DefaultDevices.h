@@ -14,6 +14,7 @@ class UserInterface;
 // soundfont, no audio output), the first MIDI output port.
 class DefaultOutput : public MidiOutput {
  public:
+  explicit DefaultOutput(MidiService service = MidiService::SequencerThenJack) : port_(service) {}
   bool open() override;
   void send(uint32_t message) override;
   void close() override;

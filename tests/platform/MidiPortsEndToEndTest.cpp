@@ -11,6 +11,7 @@
 #include "app/TransportCommands.h"
 #include "midiio/Devices.h"
 #include "midiio/TickThread.h"
+#include "platform/DefaultDevices.h"
 #include "platform/RtMidiPorts.h"
 #include "support/EngineFakes.h"
 #include "support/FakeUserInterface.h"
@@ -128,6 +129,21 @@ TEST_F(MidiPortsEndToEnd, NotesPlayOutAndNotesSentInAreRecordedEchoedAndKept) {
 
   shutDownMidiDevices(app);
   posts.drain();
+}
+
+TEST_F(MidiPortsEndToEnd, WithoutAnAudioOutputTheDefaultOutputIsTheFirstMidiPort) {
+  setenv("PULSE_SERVER", "unix:/nonexistent/native", 1);  // no sound server to reach
+  Probe probe;
+  DefaultOutput output(MidiService::JackOnly);
+  ASSERT_TRUE(output.open());
+  if (output.usesBuiltInSynth()) GTEST_SKIP() << "this machine has an audio output";
+  bool arrived = false;
+  for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
+    output.send(0x403C95);
+    arrived = probe.receive({0x95, 0x3C, 0x40}, 2s);
+  }
+  EXPECT_TRUE(arrived);
+  output.close();
 }
 
 }  // namespace
