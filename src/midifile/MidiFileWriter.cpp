@@ -72,6 +72,18 @@ void putTempoAndMeter(std::vector<uint8_t>& out, const SongTiming& timing, int32
   putBytes(out, {0x00, META, 0x58, 0x04, numerator, 0x02, 0x18, 0x08});
 }
 
+// The time since the track's previous item; an item earlier than that is written at delta 0.
+void putDelta(std::vector<uint8_t>& out, int32_t time, int32_t& previousTime, SaveReport& report) {
+  int64_t delta = int64_t{time} - previousTime;
+  if (delta < 0) {
+    delta = 0;
+    if (!report.timingReported) report.messages.showMessage(timingMisalignedMessage());
+    report.timingReported = true;
+  }
+  previousTime = time;
+  writeVarLen(out, static_cast<uint32_t>(delta));
+}
+
 // Channel x's events in song order; stops at the first event that is no channel message.
 void putChannelEvents(std::vector<uint8_t>& out, const EventStore& store, int channel,
                       int32_t& previousTime, SaveReport& report) {
@@ -81,14 +93,7 @@ void putChannelEvents(std::vector<uint8_t>& out, const EventStore& store, int ch
       report.messages.showMessage(eventMisalignedMessage());
       return;
     }
-    int32_t delta = event.time - previousTime;
-    if (delta < 0) {
-      delta = 0;
-      if (!report.timingReported) report.messages.showMessage(timingMisalignedMessage());
-      report.timingReported = true;
-    }
-    previousTime = event.time;
-    writeVarLen(out, static_cast<uint32_t>(delta));
+    putDelta(out, event.time, previousTime, report);
     out.push_back(static_cast<uint8_t>(statusOf(event.message)));
     out.push_back(static_cast<uint8_t>(data1Of(event.message)));
     if (messageLength(event.message) == 3)
@@ -101,14 +106,7 @@ void putChannelEvents(std::vector<uint8_t>& out, const EventStore& store, int ch
 void putLyrics(std::vector<uint8_t>& out, const EventStore& store, int32_t& previousTime,
                SaveReport& report) {
   for (const TextEvent* lyric = store.lyricList.head(); lyric != nullptr; lyric = lyric->next) {
-    int32_t delta = lyric->time - previousTime;
-    if (delta < 0) {
-      delta = 0;
-      if (!report.timingReported) report.messages.showMessage(timingMisalignedMessage());
-      report.timingReported = true;
-    }
-    previousTime = lyric->time;
-    writeVarLen(out, static_cast<uint32_t>(delta));
+    putDelta(out, lyric->time, previousTime, report);
     putBytes(out, {META, META_LYRIC});
     putText(out, lyric->textView());
   }

@@ -136,6 +136,7 @@ TEST(WriteVarLen, GroupsOfSevenBitsMostSignificantFirst) {
       {0x1FFFFF, "FF FF 7F"},
       {0x200000, "81 80 80 00"},
       {0x0FFFFFFF, "FF FF FF 7F"},
+      {0x10000000, "81 80 80 80 00"},  // beyond a file's limit: a fifth group, no bits lost
   };
   for (const auto& [value, expected] : cases) {
     std::vector<uint8_t> out{0xAA};
@@ -157,6 +158,18 @@ TEST_F(MidiFileWriterTest, EventsOutOfOrderAreWrittenAtDeltaZeroAndReportedOnceP
   EXPECT_EQ(ui.messages[0].text,
             "Midi timing data was misaligned! Cut and Paste to restore ordering.");
   EXPECT_EQ(ui.messages[0].caption, "Error");
+}
+
+TEST_F(MidiFileWriterTest, LyricsOutOfOrderAreWrittenAtDeltaZeroAndReported) {
+  store.lyricList.append(300)->setText("a");
+  store.lyricList.append(100)->setText("b");
+  const Written file = write();
+  ASSERT_EQ(file.tracks.size(), 2u);
+  EXPECT_EQ(file.tracks[1],
+            "00 C1 00 " + nameEvent("channel 2") + " 82 2C FF 05 01 61 00 FF 05 01 62 " + END);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text,
+            "Midi timing data was misaligned! Cut and Paste to restore ordering.");
 }
 
 TEST_F(MidiFileWriterTest, ANonChannelStatusEndsItsTrackAndIsReportedPerTrack) {
