@@ -8,6 +8,7 @@
 #include "app/MenuTable.h"
 #include "edit/Clipboard.h"
 #include "edit/ValueDialog.h"
+#include "midiio/KeyboardInstrument.h"
 #include "support/FakeUserInterface.h"
 #include "support/SongText.h"
 
@@ -377,6 +378,29 @@ TEST(DispatchFull, ARefusedEditShowsTheSongFullMessageAndChangesNothing) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, songFullMessage(app.store).text);
   EXPECT_EQ(ui.messages[0].caption, "Sonvel Error");
+}
+
+// The text dialog swallows the key-ups of the keys that may have opened it, so Lyric lets them
+// go first; it opens the first lyric at or after the selection start, or nothing.
+TEST_F(Dispatch, LyricReleasesTheLyricKeysAndOpensTheFirstLyricFromTheCursor) {
+  for (int key : {VK_CONTROL, VK_HOME, VK_DELETE, int{'A'}}) app.transport.keyDown[key] = 1;
+  app.store.lyricList.append(100)->setText("one");
+  app.store.lyricList.append(900)->setText("two");
+  app.selection.selectionStart = 500;
+  ui.textAnswers.push_back("zwei");
+
+  run(CMD_LYRIC);
+
+  EXPECT_EQ(app.transport.keyDown[VK_CONTROL], 0);
+  EXPECT_EQ(app.transport.keyDown[VK_HOME], 0);
+  EXPECT_EQ(app.transport.keyDown[VK_DELETE], 0);
+  EXPECT_EQ(app.transport.keyDown['A'], 1);
+  EXPECT_EQ(ui.textDialogInitialTexts, std::vector<std::string>{"two"});
+  EXPECT_EQ(app.store.lyricList.tail()->textView(), "zwei");
+
+  app.selection.selectionStart = 1000;  // no lyric from here on: no dialog
+  run(CMD_LYRIC);
+  EXPECT_EQ(ui.textDialogTitles.size(), 1u);
 }
 
 }  // namespace
