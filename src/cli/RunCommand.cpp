@@ -4,17 +4,27 @@
 //   open PATH / save PATH          File > Open / File > Save as with PATH chosen
 //   channel N / program N          the channel (0-15) and instrument (0-127) pickers
 //   select START END LEFT RIGHT    the selection rectangle, then a left-button release
-//   command ID [ANSWER]            a command of the command table; ANSWER (or "cancel") goes to
-//                                  the dialog it opens
+//   command ID [ANSWER]            a command of the command table; ANSWER goes to the first
+//                                  dialog it opens, "cancel" or no ANSWER cancels it:
+//                                  a value dialog: a position of its range (or its untouched
+//                                  starting value); the text dialog: the rest of the line; a file
+//                                  dialog: the path; Volume Pattern: 32 positions 1-127; Drum
+//                                  Edit: the song pattern; Select Input: the device number;
+//                                  a Yes/No question: "yes"
 //   dump                           the state as one JSON object on one line
 //
 // Paths are relative to the script's folder. An unknown or malformed line stops the script
 // (exit 2); a file that cannot be read or written does not, as it does not stop the program.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/CommandIds.h"
 #include "app/Commands.h"

@@ -1,6 +1,7 @@
 #include "cli/ScriptedUserInterface.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 
