@@ -15,7 +15,8 @@ class SteadyClock : public Clock {
 };
 
 // Runs the tick on its own thread every TICK_PERIOD_MS, on a fixed schedule (sleep_until), so
-// a late tick does not delay the ones after it. At most one thread is alive.
+// a late tick does not delay the ones after it. At most one thread is alive. Its owner ends
+// playback (shut-down does) before destroying it, which waits for the thread.
 class ThreadTickDriver : public TickDriver {
  public:
   ~ThreadTickDriver() override;
