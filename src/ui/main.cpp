@@ -6,8 +6,7 @@
 #include "app/Commands.h"
 #include "app/TransportCommands.h"
 #include "drums/DrumBank.h"
-#include "midiio/TickThread.h"
-#include "ui/KeyFilter.h"
+#include "platform/DefaultDevices.h"
 #include "ui/MainWindow.h"
 #include "ui/QtUiThreadPost.h"
 #include "ui/QtUserInterface.h"
@@ -16,17 +15,14 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   application.setApplicationName("Sonvel");
 
-  // The song with its 16 track names exists before the window and outlives the loop.
+  // The song with its 16 track names exists before the window and outlives the loop; so do
+  // the devices, which shut-down closes before the window goes.
   sonvel::AppState app;
-  sonvel::QtUserInterface ui;
-  sonvel::SteadyClock clock;
-  sonvel::ThreadTickDriver ticker;
+  sonvel::PlatformDevices devices;
   sonvel::QtUiThreadPost uiPost;
-  app.engine.clock = &clock;
-  app.engine.ticker = &ticker;
-  app.engine.uiPost = &uiPost;
+  sonvel::QtUserInterface ui;
 
-  // Window creation: controls, scrollbar, pickers, then the drum bank and the devices.
+  // Window creation: controls, scrollbar and pickers, then the drum bank and the devices.
   sonvel::MainWindow window(app, ui);
   ui.attach(&window);
   window.setCommandHandler([&app, &ui](int id, int notification, int selectedIndex) {
@@ -35,10 +31,13 @@ int main(int argc, char** argv) {
   window.setShutdownHandler([&app] { sonvel::shutDownMidiDevices(app); });
   sonvel::initDrumBank(app.drumBank, app.timing);
   app.transport.playing = 0;
-  sonvel::startUpMidiDevices(app, ui);
-  sonvel::installKeyHandling(app, ui, window);
+  sonvel::openDefaultDevices(devices, app, ui, uiPost);
+
+  // The keyboard: its note table and the application-wide key filter.
 
   window.buildBackdrops();
   window.show();
-  return application.exec();
+  const int code = application.exec();
+  ui.attach(nullptr);
+  return code;
 }

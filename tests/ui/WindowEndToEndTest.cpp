@@ -1,0 +1,81 @@
+// The real program on a real X display: it starts, a song is opened through File > Open by
+// typing its path into the dialog, and known pixels of the note view show the song.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <string>
+
+#include "QtTestApp.h"
+
+namespace sonvel {
+namespace {
+
+// A format 0 song with 800 ticks per quarter and 800 ms per quarter (one tick per ms): on the
+// drum channel a note of key 36, velocity 100, from 0 to 1000 ms, a controller at 500 ms and a
+// pitch-wheel value of 64 at 800 ms.
+const unsigned char SONG[] = {
+    'M',  'T',  'h',  'd',  0,    0,    0,    6,  0, 0, 0, 1, 0x03, 0x20,  // format 0, 1 track, 800
+    'M',  'T',  'r',  'k',  0,    0,    0,    31,                          // track length
+    0x00, 0xFF, 0x51, 0x03, 0x0C, 0x35, 0x00,                              // tempo 800000 us
+    0x00, 0x99, 36,   100,                                                 // 0: note-on
+    0x83, 0x74, 0xB9, 7,    90,                                            // 500: volume
+    0x82, 0x2C, 0xE9, 0,    64,                                            // 800: pitch wheel 64
+    0x81, 0x48, 0x89, 36,   0,                                             // 1000: note-off
+    0x00, 0xFF, 0x2F, 0x00,                                                // end of track
+};
+
+bool haveTools() {
+  return std::system("command -v xvfb-run xdotool import pulseaudio >/dev/null 2>&1") == 0;
+}
+
+TEST(WindowEndToEnd, OpenedSongShowsInTheRealWindow) {
+  if (!haveTools()) GTEST_SKIP() << "xvfb-run, xdotool, imagemagick or pulseaudio missing";
+  test::qtTestApp();
+  QTemporaryDir work;
+  ASSERT_TRUE(work.isValid());
+  const QString song = work.filePath("song.mid");
+  {
+    QFile file(song);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(SONG), sizeof SONG);
+  }
+  const QString program = QFileInfo(SONVEL_CLI_PATH).dir().filePath("sonvel");
+  ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
+  const QString shot = work.filePath("shot.png");
+  const QString command =
+      QString(
+          "xvfb-run -a -s '-screen 0 1280x800x24' bash '%1/tests/ui/open_song_in_window.sh' "
+          "'%2' '%3' '%4' '%5' > '%5/run.log' 2>&1")
+          .arg(SONVEL_SOURCE_DIR, program, song, shot, work.path());
+  const int status = std::system(command.toLocal8Bit().constData());
+  QFile log(work.filePath("run.log"));
+  log.open(QIODevice::ReadOnly);
+  ASSERT_EQ(status, 0) << log.readAll().toStdString();
+
+  const QImage screen(shot);
+  ASSERT_FALSE(screen.isNull());
+  // Without a window manager the window sits at the screen's corner; the note view's top frame
+  // is the black row right above the first grid-coloured pixel of column 3.
+  int frame = -1;
+  for (int y = 0; y < 200 && frame < 0; ++y) {
+    if ((screen.pixel(3, y) & 0xFFFFFF) == 0x204060) frame = y - 1;
+  }
+  ASSERT_GT(frame, 0) << "no note view found";
+  const int top = frame - 32;  // screen row of client row 0
+  auto at = [&](int x, int clientRow) { return screen.pixel(x, top + clientRow) & 0xFFFFFF; };
+  EXPECT_EQ(at(3, 32), 0x000000u);    // frame
+  EXPECT_EQ(at(252, 35), 0x408040u);  // note outline, key 36, rows 32-41
+  EXPECT_EQ(at(254, 35), 0x006400u);  // fill: velocity 100
+  EXPECT_EQ(at(254, 42), 0x204060u);  // the note ends at 1000 ms
+  EXPECT_EQ(at(10, 37), 0x8020FFu);   // controller tick at 500 ms
+  EXPECT_EQ(at(448, 40), 0xFF2080u);  // pitch-wheel tick, value 64
+  EXPECT_EQ(at(453, 40), 0xFF2080u);
+}
+
+}  // namespace
+}  // namespace sonvel

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Starts the real program on the X display of xvfb-run with a private PulseAudio server (null
+# sink), dismisses the missing-input warning, opens SONG through File > Open by typing its path
+# into the dialog, and takes a screenshot of the screen.
+# Usage: xvfb-run -a -s "-screen 0 1280x800x24" open_song_in_window.sh SONVEL SONG OUT.png WORKDIR
+set -u
+sonvel=$1 song=$2 out=$3 work=$4
+export XDG_RUNTIME_DIR=$work/xdg
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export JACK_NO_START_SERVER=1
+export HOME=$work
+export QT_QPA_PLATFORM=xcb  # the widget tests around us run offscreen
+
+pulseaudio --daemonize=no --exit-idle-time=-1 --system=false -n \
+  --load=module-native-protocol-unix --load="module-null-sink sink_name=test rate=48000" \
+  >"$work/pulseaudio.log" 2>&1 &
+pa=$!
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
+
+"$sonvel" >"$work/sonvel.log" 2>&1 &
+app=$!
+cleanup() { kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; kill "$pa" 2>/dev/null; wait "$pa" 2>/dev/null; }
+trap cleanup EXIT
+
+# The id of the first visible window with that exact title, waiting up to 10 s.
+window() {
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# No MIDI input port exists here: the program says so before its window shows.
+if warning=$(window "Sonvel Warning"); then
+  xdotool windowfocus --sync "$warning" key Return
+fi
+main=$(window "Sonvel") || { echo "no main window" >&2; exit 1; }
+sleep 0.5
+xdotool windowfocus --sync "$main"
+xdotool mousemove --window "$main" 20 8 click 1
+sleep 0.5
+xdotool key o
+window "Open Midi File" >/dev/null || { echo "no open dialog" >&2; exit 1; }
+sleep 0.5
+xdotool type --delay 10 "$song"
+xdotool key Return
+sleep 1.5
+import -window root "$out"
