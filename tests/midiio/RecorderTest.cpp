@@ -79,6 +79,25 @@ TEST_F(RecorderTest, StopAsksToKeepAndYesMergesWithAnUndoSnapshot) {
   EXPECT_EQ(app.transport.recording, 0);
 }
 
+// A stop by the flag alone (a lyric key, the drum dialog): the tick stops the port and silences,
+// and the question waits for the UI thread.
+TEST_F(RecorderTest, TheTickHandsTheKeepQuestionToTheUiThread) {
+  record();
+  input.inject(0x403C90, 3);
+  requestStop(app.transport);
+  EXPECT_FALSE(tickAt(5));
+  EXPECT_EQ(input.stops, 1);
+  EXPECT_EQ(output.text(), silencingText());
+  EXPECT_TRUE(ui.questions.empty());
+  EXPECT_EQ(app.transport.recording, 1);
+
+  ui.yesNoAnswers = {true};
+  EXPECT_EQ(posts.drain(), 1);
+  EXPECT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(dump(app.store.songEvents), "3:99 3C 40");
+  EXPECT_EQ(app.transport.recording, 0);
+}
+
 TEST_F(RecorderTest, NoOrNothingRecordedLeavesSongAndUndoAlone) {
   fill(app.store.undoBuffer, "7:90 30 40");
   record("0:90 30 40");
