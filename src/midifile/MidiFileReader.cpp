@@ -70,50 +70,49 @@ uint64_t headKey(const Run& run, uint32_t rank, uint32_t runCount) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(e.time)) << 32) | order;
 }
 
-struct HeapEntry {
-  uint64_t key;
-  uint32_t rank;
-};
-
-void siftDown(std::vector<HeapEntry>& heap, size_t i) {
-  const size_t n = heap.size();
-  const HeapEntry moving = heap[i];
-  for (;;) {
-    size_t child = 2 * i + 1;
-    if (child >= n) break;
-    if (child + 1 < n && heap[child + 1].key < heap[child].key) ++child;
-    if (heap[child].key >= moving.key) break;
-    heap[i] = heap[child];
-    i = child;
-  }
-  heap[i] = moving;
-}
-
 // Merges sorted runs (rank = position in runs: the order in which they would be folded in)
-// into out, which must have room for all of them. Returns the number of events written.
-int32_t mergeRuns(std::vector<Run>& runs, TimedMessage* out) {
-  const uint32_t runCount = static_cast<uint32_t>(runs.size());
-  std::vector<HeapEntry> heap;
-  heap.reserve(runs.size());
-  for (uint32_t r = 0; r < runCount; ++r) {
-    if (runs[r].at != runs[r].end) heap.push_back({headKey(runs[r], r, runCount), r});
+// into out, and the same without the last run into outWithoutLast; each must have room for
+// all of them. Leaving a run out keeps the order of the others, so outWithoutLast is the merge
+// of the runs before the last. Returns the count written to out; withoutLastCount gets the other.
+//
+// A tree of losers over the run heads: leaves k..2k-1 are the runs, node i > 0 holds the loser
+// of the match played there, node 0 the overall winner; an exhausted run's key is the largest.
+int32_t mergeRuns(std::vector<Run>& runs, TimedMessage* out, TimedMessage* outWithoutLast,
+                  int32_t& withoutLastCount) {
+  constexpr uint64_t EXHAUSTED = UINT64_MAX;
+  const uint32_t k = static_cast<uint32_t>(runs.size());
+  withoutLastCount = 0;
+  if (k == 0) return 0;
+  std::vector<uint64_t> keys(k);
+  int64_t total = 0;
+  for (uint32_t r = 0; r < k; ++r) {
+    keys[r] = runs[r].at != runs[r].end ? headKey(runs[r], r, k) : EXHAUSTED;
+    total += runs[r].end - runs[r].at;
   }
-  for (size_t i = heap.size(); i-- > 0;) siftDown(heap, i);
-  int32_t n = 0;
-  while (!heap.empty()) {
-    Run& run = runs[heap[0].rank];
+  std::vector<uint32_t> loser(k), winner(2 * k);
+  for (uint32_t r = 0; r < k; ++r) winner[k + r] = r;
+  for (uint32_t node = k - 1; node > 0; --node) {
+    const uint32_t a = winner[2 * node], b = winner[2 * node + 1];
+    const bool aWins = keys[a] <= keys[b];
+    winner[node] = aWins ? a : b;
+    loser[node] = aWins ? b : a;
+  }
+  uint32_t top = k > 1 ? winner[1] : 0;
+
+  int32_t n = 0, m = 0;
+  for (int64_t left = total; left > 0; --left) {
+    Run& run = runs[top];
     const TimedMessage e = *run.at++;
     out[n++] = e;
+    if (top + 1 != k) outWithoutLast[m++] = e;
     if (isNoteOnStatus(e.message)) run.noteOnTime = e.time;
-    if (run.at != run.end) {
-      heap[0].key = headKey(run, heap[0].rank, runCount);
-    } else {
-      heap[0] = heap.back();
-      heap.pop_back();
-      if (heap.empty()) break;
+    keys[top] = run.at != run.end ? headKey(run, top, k) : EXHAUSTED;
+    // Replay the matches on the way from the leaf to the root.
+    for (uint32_t node = (top + k) / 2; node > 0; node /= 2) {
+      if (keys[loser[node]] < keys[top]) std::swap(loser[node], top);
     }
-    siftDown(heap, 0);
   }
+  withoutLastCount = m;
   return n;
 }
 
@@ -448,23 +447,21 @@ void Reader::settleDeferredTracks() {
     return t + 1 < trackCount ? trackStarts_[t + 1] : s.playBuffer.count;
   };
 
+  // The song is every track before the current one; the snapshot the same without the last of
+  // them; insertBuffer that last one.
   std::vector<Run> runs;
-  for (int32_t t = 0; t + 2 < trackCount; ++t) {
+  for (int32_t t = 0; t + 1 < trackCount; ++t) {
     runs.push_back({base + trackStarts_[t], base + trackEnd(t), -1});
   }
-  s.undoBuffer.count = mergeRuns(runs, s.undoBuffer.data());
-
+  s.songEvents.count =
+      mergeRuns(runs, s.songEvents.data(), s.undoBuffer.data(), s.undoBuffer.count);
   if (trackCount >= 2) {
     const int32_t previous = trackCount - 2;
-    runs.assign({{s.undoBuffer.data(), s.undoBuffer.data() + s.undoBuffer.count, -1},
-                 {base + trackStarts_[previous], base + trackEnd(previous), -1}});
-    s.songEvents.count = mergeRuns(runs, s.songEvents.data());
     const int32_t length = trackEnd(previous) - trackStarts_[previous];
     std::memcpy(s.insertBuffer.data(), base + trackStarts_[previous],
                 sizeof(TimedMessage) * length);
     s.insertBuffer.count = length;
   } else {
-    s.songEvents.count = 0;
     s.insertBuffer.count = 0;
   }
 
