@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -19,6 +21,7 @@
 #include "support/SongText.h"
 #include "ui/KeyFilter.h"
 #include "ui/KeyMapping.h"
+#include "ui/MainWindow.h"
 
 namespace sonvel {
 namespace {
@@ -135,6 +138,30 @@ TEST_F(KeyFilterTest, KeysInADialogPlayNothingButAHeldKeyStillEnds) {
   QDialog dialog(&window);
   dialog.exec();
   EXPECT_EQ(port.text(), "99 35 60, 89 35 00");
+}
+
+TEST(KeyFilterMainWindowTest, TheMainWindowsKeysPlayUntilAMenuIsOpen) {
+  test::qtTestApp();
+  test::CapturePort port;
+  test::FakeUserInterface ui;
+  AppState app(256);
+  app.engine.output = &port;
+  app.engine.outputOpen = true;
+  app.transport.inputDevice = PC_KEYBOARD_INPUT;
+  MainWindow window(app, ui);
+  installKeyHandling(app, ui, window);
+  window.show();
+  QTest::keyClick(window.windowHandle(), Qt::Key_Z);
+  EXPECT_EQ(port.text(), "99 24 60, 89 24 00");
+
+  // An open menu has the keys to itself.
+  QMenu* menu = window.menuBar()->actions().first()->menu();
+  ASSERT_NE(menu, nullptr);
+  menu->popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_EQ(QApplication::activePopupWidget(), menu);
+  QTest::keyClick(window.windowHandle(), Qt::Key_X);
+  menu->close();
+  EXPECT_EQ(port.text(), "99 24 60, 89 24 00");
 }
 
 }  // namespace
