@@ -9,8 +9,9 @@ namespace {
 
 // The default constructor throws where there is no sequencer: the APIs are named, ALSA first.
 template <typename Port>
-std::unique_ptr<Port> makePort() {
+std::unique_ptr<Port> makePort(MidiService service) {
   for (const RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
+    if (api == RtMidi::LINUX_ALSA && service == MidiService::JackOnly) continue;
     try {
       auto port = std::make_unique<Port>(api, MIDI_CLIENT_NAME);
       port->setErrorCallback([](RtMidiError::Type, const std::string&, void*) {});
@@ -27,14 +28,14 @@ bool isDevicePort(const std::string& name) {
   return name.find("Midi Through") == std::string::npos && name.rfind(MIDI_CLIENT_NAME, 0) != 0;
 }
 
-RtMidiOutputPort::RtMidiOutputPort() = default;
+RtMidiOutputPort::RtMidiOutputPort(MidiService service) : service_(service) {}
 RtMidiOutputPort::~RtMidiOutputPort() {
   close();
 }
 
 bool RtMidiOutputPort::open() {
   std::lock_guard guard(lock_);
-  if (!port_) port_ = makePort<RtMidiOut>();
+  if (!port_) port_ = makePort<RtMidiOut>(service_);
   if (!port_) return false;
   try {
     const unsigned count = port_->getPortCount();
@@ -70,13 +71,14 @@ void RtMidiOutputPort::close() {
   open_ = false;
 }
 
-RtMidiInputPort::RtMidiInputPort(const Clock& clock) : clock_(clock) {}
+RtMidiInputPort::RtMidiInputPort(const Clock& clock, MidiService service)
+    : clock_(clock), service_(service) {}
 RtMidiInputPort::~RtMidiInputPort() {
   close();
 }
 
 bool RtMidiInputPort::ensurePort() {
-  if (!port_) port_ = makePort<RtMidiIn>();
+  if (!port_) port_ = makePort<RtMidiIn>(service_);
   return port_ != nullptr;
 }
 

@@ -20,17 +20,22 @@ inline constexpr const char* MIDI_CLIENT_NAME = "Sonvel";
 // ports and not one of ours.
 bool isDevicePort(const std::string& name);
 
+// Which system MIDI service the ports use: the ALSA sequencer when there is one, else JACK; or
+// JACK only (a test that runs its own JACK server on a machine that also has a sequencer).
+enum class MidiService { SequencerThenJack, JackOnly };
+
 // The first real MIDI output port, through the ALSA sequencer or else JACK. send() is safe from
 // any thread.
 class RtMidiOutputPort : public MidiOutput {
  public:
-  RtMidiOutputPort();
+  explicit RtMidiOutputPort(MidiService service = MidiService::SequencerThenJack);
   ~RtMidiOutputPort() override;
   bool open() override;
   void send(uint32_t message) override;
   void close() override;
 
  private:
+  MidiService service_;
   std::mutex lock_;
   std::unique_ptr<RtMidiOut> port_;
   bool open_ = false;
@@ -40,7 +45,8 @@ class RtMidiOutputPort : public MidiOutput {
 // ports' names; time stamps count ms of the clock from start().
 class RtMidiInputPort : public MidiInput {
  public:
-  explicit RtMidiInputPort(const Clock& clock);
+  explicit RtMidiInputPort(const Clock& clock,
+                           MidiService service = MidiService::SequencerThenJack);
   ~RtMidiInputPort() override;
   int deviceCount() override;
   std::optional<std::string> deviceName(int device) override;
@@ -57,6 +63,7 @@ class RtMidiInputPort : public MidiInput {
   void refreshDevices();
 
   const Clock& clock_;
+  MidiService service_;
   std::unique_ptr<RtMidiIn> port_;
   std::vector<unsigned> deviceIndex_;  // system port index of each device number
   std::vector<std::string> deviceNames_;
