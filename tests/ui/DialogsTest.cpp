@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "QtTestApp.h"
@@ -24,30 +22,16 @@ namespace sonvel {
 namespace {
 
 using test::qtTestApp;
+using test::scrollBarPart;
 using test::whenModalOpens;
 
-QRect partOf(QScrollBar* bar, QStyle::SubControl part) {
-  QStyleOptionSlider option;
-  option.initFrom(bar);
-  option.subControls = QStyle::SC_All;
-  option.orientation = bar->orientation();
-  if (bar->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
-  option.minimum = bar->minimum();
-  option.maximum = bar->maximum();
-  option.sliderPosition = bar->sliderPosition();
-  option.sliderValue = bar->value();
-  option.singleStep = bar->singleStep();
-  option.pageStep = bar->pageStep();
-  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-}
-
 void clickPart(QScrollBar* bar, QStyle::SubControl part) {
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, partOf(bar, part).center());
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, scrollBarPart(bar, part).center());
 }
 
 // Presses the thumb, drags it by offset pixels along the bar and lets it go.
 void dragThumb(QScrollBar* bar, QPoint offset) {
-  const QPoint from = partOf(bar, QStyle::SC_ScrollBarSlider).center();
+  const QPoint from = scrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
   QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, from);
   QTest::mouseMove(bar, from + offset / 2);
   QTest::mouseMove(bar, from + offset);
