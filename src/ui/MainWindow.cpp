@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "app/AppState.h"
 #include "app/CommandIds.h"
@@ -399,11 +400,20 @@ bool MainWindow::render() {
   return true;
 }
 
+// One display frame during playback: only the rows of the old and the new play line are
+// redrawn, and nothing when the line stays in its row.
 void MainWindow::playbackFrame() {
   if (!app_.transport.playing) {
     frameTimer_->stop();
+    noteView_->update();
+    return;
   }
-  noteView_->update();
+  const int32_t now = static_cast<int32_t>(songTimeNow(app_.engine, app_.transport));
+  const int32_t row = std::clamp(rowOfTime(app_.view, app_.timing, now), VIEW_TOP, VIEW_BOTTOM);
+  const int32_t old = app_.view.playLineY;
+  if (row == old) return;
+  noteView_->update(QRect(0, old - VIEW_TOP, VIEW_WIDTH, 1));
+  noteView_->update(QRect(0, row - VIEW_TOP, VIEW_WIDTH, 1));
 }
 
 // ---------------------------------------------------------------------------------------------
