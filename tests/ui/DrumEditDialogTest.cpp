@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
@@ -25,19 +24,8 @@ namespace {
 constexpr int PATTERN_A = 10;
 constexpr int BASS_DRUM_2 = 9;
 
-// The place of one part of a scroll bar (thumb, arrows, page areas) in its own coordinates.
 QPoint centreOf(QScrollBar* bar, QStyle::SubControl part) {
-  QStyleOptionSlider option;
-  option.initFrom(bar);
-  option.orientation = bar->orientation();
-  option.minimum = bar->minimum();
-  option.maximum = bar->maximum();
-  option.sliderPosition = bar->sliderPosition();
-  option.sliderValue = bar->value();
-  option.singleStep = bar->singleStep();
-  option.pageStep = bar->pageStep();
-  option.upsideDown = bar->invertedAppearance();
-  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+  return test::scrollBarPart(bar, part).center();
 }
 
 // A press on the thumb, a move to y (widget coordinates) with the button held, a release.
