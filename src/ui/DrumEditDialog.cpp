@@ -97,14 +97,22 @@ void DrumEditDialog::buildControls() {
     refreshDrumSliders();
   });
 
-  // The step sliders, with a mark under every half beat: "v" on the measure's halves.
-  for (int s = 0; s < STEP_SLIDERS; ++s) {
-    auto* bar = new QScrollBar(Qt::Vertical, this);
-    tagControl(bar, 1034 + s, QStringLiteral("step%1").arg(s).toLatin1().constData());
-    place(bar, 95 + 8 * s, 20, 8, 62);
-    bar->setRange(0, 127);
+  // Every scroll bar has a page of 1 and never takes the keyboard focus.
+  const auto addBar = [&](Qt::Orientation orientation, int id, const QString& name, QRect where,
+                          int minimum, int maximum) {
+    auto* bar = new QScrollBar(orientation, this);
+    tagControl(bar, id, name.toLatin1().constData());
+    place(bar, where.x(), where.y(), where.width(), where.height());
+    bar->setRange(minimum, maximum);
     bar->setPageStep(1);
     bar->setFocusPolicy(Qt::NoFocus);
+    return bar;
+  };
+
+  // The step sliders, with a mark under every half beat: "v" on the measure's halves.
+  for (int s = 0; s < STEP_SLIDERS; ++s) {
+    QScrollBar* bar = addBar(Qt::Vertical, 1034 + s, QStringLiteral("step%1").arg(s),
+                             QRect(95 + 8 * s, 20, 8, 62), 0, 127);
     connect(bar, &QAbstractSlider::actionTriggered, this,
             [this, s](int action) { stepSliderAction(s, action); });
     stepSliders_[static_cast<size_t>(s)] = bar;
@@ -114,20 +122,12 @@ void DrumEditDialog::buildControls() {
 
   msPerBeatLabel_ = addLabel(QStringLiteral("ms per beat"), 7, 94, 82, 8);
   tagControl(msPerBeatLabel_, 1099, "msPerBeatLabel");
-  stepTimeBar_ = new QScrollBar(Qt::Horizontal, this);
-  tagControl(stepTimeBar_, 1066, "stepTimeBar");
-  place(stepTimeBar_, 7, 105, 85, 8);
-  stepTimeBar_->setRange(1, 200);
-  stepTimeBar_->setPageStep(1);
-  stepTimeBar_->setFocusPolicy(Qt::NoFocus);
+  stepTimeBar_ =
+      addBar(Qt::Horizontal, 1066, QStringLiteral("stepTimeBar"), QRect(7, 105, 85, 8), 1, 200);
   connect(stepTimeBar_, &QAbstractSlider::actionTriggered, this,
           &DrumEditDialog::stepTimeBarAction);
-  stepCountBar_ = new QScrollBar(Qt::Horizontal, this);
-  tagControl(stepCountBar_, 1113, "stepCountBar");
-  place(stepCountBar_, 85, 92, 277, 8);
-  stepCountBar_->setRange(1, 32);
-  stepCountBar_->setPageStep(1);
-  stepCountBar_->setFocusPolicy(Qt::NoFocus);
+  stepCountBar_ =
+      addBar(Qt::Horizontal, 1113, QStringLiteral("stepCountBar"), QRect(85, 92, 277, 8), 1, 32);
   // The step count only shows the pattern's value: every scroll action puts the thumb back.
   connect(stepCountBar_, &QAbstractSlider::actionTriggered, this,
           [this](int) { stepCountBar_->setSliderPosition(stepCountBar_->value()); });
