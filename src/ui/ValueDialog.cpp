@@ -50,6 +50,8 @@ ValueDialog::ValueDialog(const ValueDialogSetup& setup, QWidget* owner)
   bar_->setPageStep(1);
   bar_->setSingleStep(1);
   bar_->setValue(setup.start);
+  // The bar's own menu ("Scroll here") would move it past the rules and leave OK's value behind.
+  bar_->setContextMenuPolicy(Qt::NoContextMenu);
   label_ = new QLabel(fromBytes(setup.startLabel), this);
   label_->setGeometry(units.rect(144, 20, 35, 8));
   addOkCancelButtons(*this, units, QRect(72, 39, 50, 14), QRect(129, 39, 50, 14));

@@ -17,7 +17,9 @@ VolumePatternDialog::VolumePatternDialog(const std::array<uint8_t, STEPS>& stepP
     bar->setGeometry(units.rect(7 + 8 * i, 7, 8, 62));
     bar->setRange(1, 127);
     bar->setPageStep(1);
+    // Neither keys nor the bar's own menu ("Scroll here") may move a slider past its thumb.
     bar->setFocusPolicy(Qt::NoFocus);
+    bar->setContextMenuPolicy(Qt::NoContextMenu);
     bar->setValue(std::clamp<int>(stepPattern[static_cast<size_t>(i)], 1, 127));
     connect(bar, &QAbstractSlider::actionTriggered, this,
             [this, i](int action) { takeThumbOnly(i, action); });

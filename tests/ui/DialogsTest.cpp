@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,6 +202,26 @@ TEST_F(DialogsTest, VolumePatternOkWritesTheThumbsAndCancelNothing) {
   });
   EXPECT_FALSE(runVolumePatternDialog(nullptr, pattern));
   EXPECT_EQ(pattern, patternOf(80));
+}
+
+// A right click on a bar would offer "Scroll here", which moves a bar past the dialogs' rules.
+TEST_F(DialogsTest, BarsHaveNoMenuOfTheirOwn) {
+  ValueDialog valueDialog(setupAt(ValueKind::Pan, 64), nullptr);
+  VolumePatternDialog patternDialog(patternOf(64), nullptr);
+  for (QScrollBar* bar : {valueDialog.bar(), patternDialog.slider(0)}) {
+    bar->window()->show();
+    bool menuShown = false;
+    QTimer::singleShot(0, [&menuShown] {
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        menuShown = true;
+        popup->close();
+      }
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(bar, &click);
+    QApplication::processEvents();
+    EXPECT_FALSE(menuShown);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
