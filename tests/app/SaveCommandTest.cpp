@@ -138,6 +138,21 @@ TEST_F(SaveCommandTest, AWrittenSongReadsBackAsItWasSaved) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(SaveCommandTest, LyricsBesideChannelSixteenReadBackFromTheirOwnTrack) {
+  fill(app.store.songEvents, "0:9F 40 50, 200:8F 40 00");
+  app.store.trackName(15).setText("Top");
+  app.store.lyricList.append(100)->setText("la");
+  const std::string path = (dir / "song.mid").string();
+  ASSERT_TRUE(writeMidiFile(path, app.store, app.timing, app.channelPrograms, ui));
+
+  AppState back{64};
+  ASSERT_EQ(openSong(back, ui, path), ReadStatus::Read);
+  EXPECT_EQ(dump(back.store.songEvents), "0:9F 40 50, 200:8F 40 00");
+  EXPECT_EQ(lyrics(back.store), "100:la");
+  EXPECT_EQ(back.store.trackName(15).textView(), "Top");
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 // Two independent readers must take a written file without complaint and see what was written.
 // Their views of the song of makeSong are compared as whole text.
 
