@@ -80,36 +80,39 @@ uint64_t headKey(const Run& run, uint32_t rank, uint32_t runCount) {
 int32_t mergeRuns(std::vector<Run>& runs, TimedMessage* out, TimedMessage* outWithoutLast,
                   int32_t& withoutLastCount) {
   constexpr uint64_t EXHAUSTED = UINT64_MAX;
+  struct Entry {
+    uint64_t key;  // the run's head key, kept beside the run so a match needs no lookup
+    uint32_t run;
+  };
   const uint32_t k = static_cast<uint32_t>(runs.size());
   withoutLastCount = 0;
   if (k == 0) return 0;
-  std::vector<uint64_t> keys(k);
   int64_t total = 0;
+  std::vector<Entry> loser(k), winner(2 * k);
   for (uint32_t r = 0; r < k; ++r) {
-    keys[r] = runs[r].at != runs[r].end ? headKey(runs[r], r, k) : EXHAUSTED;
+    winner[k + r] = {runs[r].at != runs[r].end ? headKey(runs[r], r, k) : EXHAUSTED, r};
     total += runs[r].end - runs[r].at;
   }
-  std::vector<uint32_t> loser(k), winner(2 * k);
-  for (uint32_t r = 0; r < k; ++r) winner[k + r] = r;
   for (uint32_t node = k - 1; node > 0; --node) {
-    const uint32_t a = winner[2 * node], b = winner[2 * node + 1];
-    const bool aWins = keys[a] <= keys[b];
+    const Entry& a = winner[2 * node];
+    const Entry& b = winner[2 * node + 1];
+    const bool aWins = a.key <= b.key;
     winner[node] = aWins ? a : b;
     loser[node] = aWins ? b : a;
   }
-  uint32_t top = k > 1 ? winner[1] : 0;
+  Entry top = k > 1 ? winner[1] : winner[k];
 
   int32_t n = 0, m = 0;
   for (int64_t left = total; left > 0; --left) {
-    Run& run = runs[top];
+    Run& run = runs[top.run];
     const TimedMessage e = *run.at++;
     out[n++] = e;
-    if (top + 1 != k) outWithoutLast[m++] = e;
+    if (top.run + 1 != k) outWithoutLast[m++] = e;
     if (isNoteOnStatus(e.message)) run.noteOnTime = e.time;
-    keys[top] = run.at != run.end ? headKey(run, top, k) : EXHAUSTED;
+    top.key = run.at != run.end ? headKey(run, top.run, k) : EXHAUSTED;
     // Replay the matches on the way from the leaf to the root.
-    for (uint32_t node = (top + k) / 2; node > 0; node /= 2) {
-      if (keys[loser[node]] < keys[top]) std::swap(loser[node], top);
+    for (uint32_t node = (top.run + k) / 2; node > 0; node /= 2) {
+      if (loser[node].key < top.key) std::swap(loser[node], top);
     }
   }
   withoutLastCount = m;
