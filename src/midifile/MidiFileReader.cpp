@@ -8,11 +8,14 @@
 
 #include "midifile/MidiFileReader.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sonvel {
@@ -50,8 +53,8 @@ namespace {
 // Pk is track k's run of time t before its first note-on there and Sk the rest of that run.
 // This merge produces that order directly: the key of an event is its time, then whether it
 // belongs to a P (0) or an S (1) run, then the track's rank, descending among P runs and
-// ascending among S runs. Within a track the key never decreases, so a heap of the track heads
-// is enough.
+// ascending among S runs. Within a track the key never decreases, so a tournament over the track
+// heads is enough.
 
 struct Run {
   const TimedMessage* at;
@@ -76,7 +79,7 @@ uint64_t headKey(const Run& run, uint32_t rank, uint32_t runCount) {
 // of the runs before the last. Returns the count written to out; withoutLastCount gets the other.
 //
 // A tree of losers over the run heads: leaves k..2k-1 are the runs, node i > 0 holds the loser
-// of the match played there, node 0 the overall winner; an exhausted run's key is the largest.
+// of the match played there, top the overall winner; an exhausted run's key is the largest.
 int32_t mergeRuns(std::vector<Run>& runs, TimedMessage* out, TimedMessage* outWithoutLast,
                   int32_t& withoutLastCount) {
   constexpr uint64_t EXHAUSTED = UINT64_MAX;
