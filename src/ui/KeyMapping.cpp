@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+#include "midiio/KeyboardInstrument.h"
+
 namespace sonvel {
 
 namespace {
@@ -48,9 +50,9 @@ int virtualKeyOfQtKey(int qtKey, bool keypad) {
     case Qt::Key_Enter:
       return 0x0D;
     case Qt::Key_Shift:
-      return 0x10;
+      return VK_SHIFT;
     case Qt::Key_Control:
-      return 0x11;
+      return VK_CONTROL;
     case Qt::Key_Alt:
       return 0x12;
     case Qt::Key_Escape:
@@ -58,25 +60,25 @@ int virtualKeyOfQtKey(int qtKey, bool keypad) {
     case Qt::Key_Space:
       return 0x20;
     case Qt::Key_PageUp:
-      return 0x21;
+      return VK_PAGE_UP;
     case Qt::Key_PageDown:
-      return 0x22;
+      return VK_PAGE_DOWN;
     case Qt::Key_End:
       return 0x23;
     case Qt::Key_Home:
-      return 0x24;
+      return VK_HOME;
     case Qt::Key_Left:
-      return 0x25;
+      return VK_LEFT;
     case Qt::Key_Up:
-      return 0x26;
+      return VK_UP;
     case Qt::Key_Right:
-      return 0x27;
+      return VK_RIGHT;
     case Qt::Key_Down:
-      return 0x28;
+      return VK_DOWN;
     case Qt::Key_Insert:
-      return 0x2D;
+      return VK_INSERT;
     case Qt::Key_Delete:
-      return 0x2E;
+      return VK_DELETE;
     // Punctuation, plain and shifted as a US layout places them.
     case Qt::Key_ParenRight:
       return '0';
