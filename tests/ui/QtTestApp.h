@@ -18,8 +18,10 @@ inline QApplication& qtTestApp() {
   static int argc = 1;
   static char name[] = "sonvel-ui-tests";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: at exit Qt's own globals (font cache, input devices) are gone before a
+  // static application would be, and its destructor would crash the finished test program.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 // Drives the next modal dialog, once it is up, with what the user does in it.
