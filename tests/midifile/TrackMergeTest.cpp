@@ -104,5 +104,29 @@ INSTANTIATE_TEST_SUITE_P(
              "Capacity" + std::to_string(s.capacity);
     });
 
+// Files whose structure stops the composed merge part-way.
+TEST(TrackMerge, ComposedMergeHandsOverToPerTrackMergesWhereItMust) {
+  const Bytes a = test::track("00 B0 07 64  00 90 3C 40  10 80 3C 00  00 90 3E 40");
+  const Bytes b = test::track("00 91 30 40  00 B1 07 50  10 91 30 00  00 B1 0A 20");
+  const Bytes slower = test::track("10 92 40 40  00 FF 51 03 03 D0 90  20 92 41 40  05 92 42 40");
+  const struct {
+    const char* name;
+    Bytes file;
+  } cases[] = {
+      {"HeaderBetweenTracks", test::header(1, 3, 96) + a + b + test::header(0, 1, 96) + a + b},
+      {"TrackBeforeTheHeader", a + test::header(1, 2, 96) + b + a},
+      {"TempoSendsATrackBack", test::header(1, 4, 96) + a + slower + b + a},
+      {"TempoInTheLastTrack", test::header(1, 3, 96) + a + b + slower},
+  };
+  for (const auto& c : cases) {
+    const Loaded composed = load(c.file, 4096, TrackMerge::Composed);
+    const Loaded perTrack = load(c.file, 4096, TrackMerge::PerTrack);
+    EXPECT_EQ(composed.song, perTrack.song) << c.name;
+    EXPECT_EQ(composed.undo, perTrack.undo) << c.name;
+    EXPECT_EQ(composed.insert, perTrack.insert) << c.name;
+    EXPECT_EQ(composed.play, perTrack.play) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace sonvel
