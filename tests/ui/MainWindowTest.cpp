@@ -5,12 +5,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <tuple>
@@ -299,6 +301,40 @@ TEST_F(MainWindowTest, AboutBoxAndMessageBoxesShowTheirTexts) {
   });
   answer = ui.askYesNo("Do you want to keep the recording?", "Done Recording");
   EXPECT_FALSE(answer);
+}
+
+TEST_F(MainWindowTest, FileDialogsAskWithTitleFiltersAndDefaultExtension) {
+  QTemporaryDir folder;
+  const QString existing = folder.filePath("song.mid");
+  QFile(existing).open(QIODevice::WriteOnly);
+  FileDialogRequest request{
+      "Open Midi File", {{" MIDI Files", "*.mid"}, {" Karaoke Files", "*.kar"}}, ".mid", "", false};
+  QStringList filters;
+  QString title;
+  whenModalOpens([&](QWidget* widget) {
+    auto* dialog = qobject_cast<QFileDialog*>(widget);
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    filters = dialog->nameFilters();
+    dialog->selectFile(existing);
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept checks the name
+  });
+  EXPECT_EQ(ui.choosePath(request), existing.toStdString());
+  EXPECT_EQ(title, "Open Midi File");
+  EXPECT_EQ(filters, (QStringList{"MIDI Files (*.mid)", "Karaoke Files (*.kar)"}));
+
+  // Save: a name without extension gets ".mid"; Cancel gives nothing.
+  request.title = "Save Midi File";
+  request.save = true;
+  whenModalOpens([&](QWidget* widget) {
+    auto* dialog = qobject_cast<QFileDialog*>(widget);
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(folder.filePath("new"));
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept checks the name
+  });
+  EXPECT_EQ(ui.choosePath(request), folder.filePath("new.mid").toStdString());
+  whenModalOpens([](QWidget* widget) { static_cast<QDialog*>(widget)->reject(); });
+  EXPECT_EQ(ui.choosePath(request), std::nullopt);
 }
 
 }  // namespace

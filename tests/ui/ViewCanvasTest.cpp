@@ -160,6 +160,8 @@ TEST_F(ViewCanvasTest, DrumChannelShowsDrumNamesOtherChannelsOctavesAndLetters) 
     EXPECT_EQ(count(188, 198, 544, 607, GRAY) > 0, drums) << channel;
     if (!drums) {
       EXPECT_GT(count(252, 258, 576, 590, GRAY), 0) << channel;
+      // A rotated label stays in its 10-column band: nothing right of "C0" before "C1".
+      EXPECT_EQ(count(10, 82, 544, 567, GRAY), 0) << channel;
     }
   }
   // The longest name, of key 47 (x 328-338, alone in x 332-334), runs into the strip's bottom
