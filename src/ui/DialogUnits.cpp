@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QString>
 
+#include "ui/ViewCanvas.h"
+
 namespace sonvel {
 
 DialogUnits::DialogUnits(const QFont& font) {
@@ -17,7 +19,8 @@ DialogUnits::DialogUnits(const QFont& font) {
 }
 
 QFont dialogFont() {
-  QFont font(QStringLiteral("DejaVu Sans"));
+  // The family of the bundled face, registered once by the view's fonts.
+  QFont font(loadViewFonts().windowFont.family());
   font.setPointSize(8);
   font.setWeight(QFont::Normal);
   return font;
