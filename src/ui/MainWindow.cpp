@@ -44,47 +44,29 @@ namespace {
 constexpr int CLIENT_WIDTH = 920;
 constexpr int CLIENT_HEIGHT = 608;
 
-// The toolbar's buttons: id, place, icon and the caption that names it.
+// The toolbar's buttons: id, place, icon, the caption (empty for the six without one, which
+// have a sunken edge instead) and the tooltip naming the command.
 struct ToolButton {
   int id;
   int x;
   const char* icon;
-  const char* caption;  // the mnemonic caption, or the button's role when it has none
-  bool captioned;
+  const char* caption;
+  const char* tip;
 };
 constexpr ToolButton TOOL_BUTTONS[] = {
-    {CMD_NEW, 0, "new", "&N", true},
-    {CMD_OPEN, 32, "open", "&O", true},
-    {CMD_SAVE_AS, 64, "save", "&S", true},
-    {CMD_CUT, 100, "cut", "&U", true},
-    {CMD_COPY, 132, "copy", "&C", true},
-    {CMD_PASTE, 164, "paste", "&P", true},
-    {CMD_PLAY, 200, "play", "Play", false},
-    {CMD_RECORD, 232, "record", "Record", false},
-    {CMD_STOP, 264, "stop", "Stop", false},
-    {CMD_EDIT_DRUMS, 300, "drums", "Edit Drums", false},
-    {CMD_SELECT_INPUT, 332, "input", "Select Input", false},
-    {CMD_ZOOM, 364, "zoom", "Zoom", false},
+    {CMD_NEW, 0, "new", "&N", "New"},
+    {CMD_OPEN, 32, "open", "&O", "Open"},
+    {CMD_SAVE_AS, 64, "save", "&S", "Save as"},
+    {CMD_CUT, 100, "cut", "&U", "Cut"},
+    {CMD_COPY, 132, "copy", "&C", "Copy"},
+    {CMD_PASTE, 164, "paste", "&P", "Paste"},
+    {CMD_PLAY, 200, "play", "", "Play"},
+    {CMD_RECORD, 232, "record", "", "Record"},
+    {CMD_STOP, 264, "stop", "", "Stop"},
+    {CMD_EDIT_DRUMS, 300, "drums", "", "Edit Drums"},
+    {CMD_SELECT_INPUT, 332, "input", "", "Select Input"},
+    {CMD_ZOOM, 364, "zoom", "", "Zoom"},
 };
-
-QString toolTipOf(const ToolButton& button) {
-  switch (button.id) {
-    case CMD_NEW:
-      return "New";
-    case CMD_OPEN:
-      return "Open";
-    case CMD_SAVE_AS:
-      return "Save as";
-    case CMD_CUT:
-      return "Cut";
-    case CMD_COPY:
-      return "Copy";
-    case CMD_PASTE:
-      return "Paste";
-    default:
-      return button.caption;
-  }
-}
 
 }  // namespace
 
@@ -161,11 +143,11 @@ void MainWindow::buildToolbar() {
     button->setGeometry(entry.x, 0, 32, 32);
     button->setIcon(QIcon(QString(":/icons/%1.svg").arg(entry.icon)));
     button->setIconSize(QSize(24, 24));
-    button->setToolTip(toolTipOf(entry));
-    button->setAccessibleName(entry.caption);
+    button->setToolTip(entry.tip);
+    button->setAccessibleName(*entry.caption ? entry.caption : entry.tip);
     // Keys belong to the main window: a button never keeps the focus.
     button->setFocusPolicy(Qt::NoFocus);
-    if (!entry.captioned) button->setStyleSheet("QPushButton { border: 1px inset gray; }");
+    if (!*entry.caption) button->setStyleSheet("QPushButton { border: 1px inset gray; }");
     const int id = entry.id;
     connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
     buttons_[id] = button;
