@@ -137,4 +137,12 @@ void keyReleased(AppState& app, HeldKeyNotes& held, const KeyStroke& stroke) {
              stroke.clockMs - transport.baseTime);
 }
 
+void releaseAllKeys(AppState& app, HeldKeyNotes& held, uint32_t clockMs) {
+  for (int key = 1; key < 256; ++key) {
+    if (app.transport.keyDown[static_cast<size_t>(key)]) {
+      keyReleased(app, held, KeyStroke{key, false, false, clockMs});
+    }
+  }
+}
+
 }  // namespace sonvel

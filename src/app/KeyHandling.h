@@ -31,4 +31,9 @@ void keyPressed(AppState& app, UserInterface& ui, HeldKeyNotes& held, const KeyS
 // choice became a MIDI port is still released.
 void keyReleased(AppState& app, HeldKeyNotes& held, const KeyStroke& stroke);
 
+// Lets go of every held key as keyReleased does, each ending its note: the window lost the
+// keyboard, so their releases will go elsewhere. Otherwise a note would sound on and its key
+// would ignore its next press as an auto-repeat.
+void releaseAllKeys(AppState& app, HeldKeyNotes& held, uint32_t clockMs);
+
 }  // namespace sonvel

@@ -14,6 +14,10 @@ KeyFilter::KeyFilter(AppState& app, UserInterface& ui, QWidget& mainWindow)
     : QObject(&mainWindow), app_(app), ui_(ui), mainWindow_(mainWindow) {}
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && watched == mainWindow_.windowHandle()) {
+    releaseAllKeys(app_, held_, clockNow());
+    return false;
+  }
   const bool press = event->type() == QEvent::KeyPress;
   if (!press && event->type() != QEvent::KeyRelease) return false;
   // A key passes the filter once for its window, then for the widgets; only the first counts.
@@ -27,7 +31,7 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
   stroke.virtualKey = virtualKeyOf(*key);
   stroke.shift = modifiers.testFlag(Qt::ShiftModifier);
   stroke.ctrl = modifiers.testFlag(Qt::ControlModifier);
-  stroke.clockMs = app_.engine.clock ? app_.engine.clock->nowMs() : 0;
+  stroke.clockMs = clockNow();
   if (stroke.virtualKey == 0) return false;
 
   if (!press) {
@@ -39,6 +43,10 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
                              QApplication::activePopupWidget() == nullptr;
   if (mainWindowKey && !modifiers.testFlag(Qt::AltModifier)) keyPressed(app_, ui_, held_, stroke);
   return false;
+}
+
+uint32_t KeyFilter::clockNow() const {
+  return app_.engine.clock ? app_.engine.clock->nowMs() : 0;
 }
 
 void installKeyHandling(AppState& app, UserInterface& ui, QWidget& mainWindow) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 
 #include "midiio/KeyboardInstrument.h"
 
@@ -16,7 +17,8 @@ class UserInterface;
 // where it reaches a window. Presses count only in the main window while no dialog, menu or
 // popup is open (those have their own keys); releases count everywhere, so a key held while a
 // dialog opened still ends its note. Auto-repeats are dropped, and so are presses with Alt held
-// (menu mnemonics). The events go on to their widgets unchanged. UI thread only.
+// (menu mnemonics). When the main window loses the keyboard, every held key is let go. The
+// events go on to their widgets unchanged. UI thread only.
 class KeyFilter : public QObject {
   Q_OBJECT
 
@@ -27,6 +29,8 @@ class KeyFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  uint32_t clockNow() const;
+
   AppState& app_;
   UserInterface& ui_;
   QWidget& mainWindow_;

@@ -140,6 +140,17 @@ TEST_F(KeyFilterTest, KeysInADialogPlayNothingButAHeldKeyStillEnds) {
   EXPECT_EQ(port.text(), "99 35 60, 89 35 00");
 }
 
+TEST_F(KeyFilterTest, LosingTheKeyboardLetsGoOfTheHeldKeys) {
+  QTest::keyPress(handle(), Qt::Key_Q);
+  QTest::keyPress(handle(), Qt::Key_Shift);
+  QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(handle(), &focusOut);
+  EXPECT_EQ(port.text(), "99 35 60, 89 35 00");
+  // The next press of the key plays again rather than counting as an auto-repeat.
+  QTest::keyPress(handle(), Qt::Key_Q);
+  EXPECT_EQ(port.text(), "99 35 60, 89 35 00, 99 35 60");
+}
+
 TEST(KeyFilterMainWindowTest, TheMainWindowsKeysPlayUntilAMenuIsOpen) {
   test::qtTestApp();
   test::CapturePort port;
