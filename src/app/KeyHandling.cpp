@@ -122,9 +122,9 @@ void keyPressed(AppState& app, UserInterface& ui, HeldKeyNotes& held, const KeyS
   if (shiftOctave(transport, key)) return;
   if (transport.recording) return;
 
-  const bool acted =
+  const bool repaint =
       stroke.ctrl ? runCtrlKey(app, ui, key) : runEditingKey(app, ui, key, stroke.shift);
-  if (acted) ui.repaintView();
+  if (repaint) ui.repaintView();
 }
 
 void keyReleased(AppState& app, HeldKeyNotes& held, const KeyStroke& stroke) {
