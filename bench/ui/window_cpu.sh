@@ -45,13 +45,21 @@ window() {
 }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-start=$(date +%s%N)
-"$build/sonvel" >"$work/sonvel.log" 2>&1 &
-app=$!
-trap 'kill $app $pa 2>/dev/null; rm -rf "$work"' EXIT
-first=$(window "Sonvel Warning" || window "Sonvel")
-shown=$(date +%s%N)
-echo "start-up to the first window on screen: $(( (shown - start) / 1000000 )) ms"
+# Start-up: from the start of the process to its first window on screen (the missing-input
+# warning, shown while the main window is created, when no MIDI input port exists), five times.
+trap 'kill ${app:-} $pa 2>/dev/null; rm -rf "$work"' EXIT
+times=()
+for run in 1 2 3 4 5 6; do
+  start=$(date +%s%N)
+  "$build/sonvel" >"$work/sonvel.log" 2>&1 &
+  app=$!
+  first=$(window "Sonvel Warning" || window "Sonvel")
+  shown=$(date +%s%N)
+  [ "$run" -lt 6 ] || break  # the last one stays for the playing measurement
+  times+=($(( (shown - start) / 1000000 )))
+  kill "$app"; wait "$app" 2>/dev/null || true
+done
+echo "start-up to the first window on screen, ms (median of 5): $(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p) (all: ${times[*]})"
 if xdotool search --onlyvisible --name "^Sonvel Warning\$" >/dev/null 2>&1; then
   xdotool windowfocus --sync "$first" key Return
 fi
