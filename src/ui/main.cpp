@@ -7,6 +7,7 @@
 #include "app/TransportCommands.h"
 #include "drums/DrumBank.h"
 #include "platform/DefaultDevices.h"
+#include "ui/KeyFilter.h"
 #include "ui/MainWindow.h"
 #include "ui/QtUiThreadPost.h"
 #include "ui/QtUserInterface.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   sonvel::openDefaultDevices(devices, app, ui, uiPost);
 
   // The keyboard: its note table and the application-wide key filter.
+  sonvel::installKeyHandling(app, ui, window);
 
   window.buildBackdrops();
   window.show();
