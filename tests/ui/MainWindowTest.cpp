@@ -337,5 +337,20 @@ TEST_F(MainWindowTest, FileDialogsAskWithTitleFiltersAndDefaultExtension) {
   EXPECT_EQ(ui.choosePath(request), std::nullopt);
 }
 
+TEST_F(MainWindowTest, ExitShutsDownOnceAndHelpLiesBesideTheProgram) {
+  dispatchForReal();
+  int shutdowns = 0;
+  window.setShutdownHandler([&] { ++shutdowns; });
+  window.buildBackdrops();
+  window.show();
+  window.menuAction(CMD_EXIT)->trigger();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(shutdowns, 1);
+  EXPECT_TRUE(window.canvas().noteBackdrop.isNull());  // the backdrops are freed
+  window.close();
+  EXPECT_EQ(shutdowns, 1);
+  EXPECT_EQ(window.helpPath(), QCoreApplication::applicationDirPath() + "/zududuvedi.dev");
+}
+
 }  // namespace
 }  // namespace sonvel
