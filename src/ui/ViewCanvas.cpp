@@ -15,13 +15,17 @@
 //   4. the play line
 
 // The window's resources (icons, font) live in a static library: register them explicitly.
-static void initWindowResources() { Q_INIT_RESOURCE(window); }
+static void initWindowResources() {
+  Q_INIT_RESOURCE(window);
+}
 
 namespace sonvel {
 namespace {
 
-// Canvas rows are client rows less this offset.
-constexpr int TOP = 32;
+// ---------------------------------------------------------------------------------------------
+// 1. Colours and fonts. Canvas rows are client rows less VIEW_TOP.
+
+constexpr int TOP = VIEW_TOP;
 constexpr int LABEL_STRIP = 512;  // first canvas row of the label strip
 
 const QColor GRID_BACKGROUND(32, 64, 96);
