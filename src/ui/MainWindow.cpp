@@ -95,6 +95,10 @@ void NoteView::paintEvent(QPaintEvent*) {
 
 MainWindow::MainWindow(AppState& app, UserInterface& ui) : app_(app), ui_(ui) {
   setWindowTitle("Sonvel");
+  // A caption with the system menu, minimize and close boxes; no maximize box.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
   setWindowIcon(QIcon(":/icons/sonvel.svg"));
   client_ = new QWidget(this);
   client_->setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);

@@ -74,6 +74,8 @@ TEST_F(MainWindowTest, ClientAreaAndControlsLieWhereTheLayoutPutsThem) {
   EXPECT_EQ(window.windowTitle(), "Sonvel");
   EXPECT_EQ(window.clientArea()->size(), QSize(920, 608));
   EXPECT_EQ(window.minimumSize(), window.maximumSize());  // not resizable
+  EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
   const std::pair<int, int> buttons[] = {
       {CMD_NEW, 0},    {CMD_OPEN, 32},        {CMD_SAVE_AS, 64},       {CMD_CUT, 100},
       {CMD_COPY, 132}, {CMD_PASTE, 164},      {CMD_PLAY, 200},         {CMD_RECORD, 232},
