@@ -22,9 +22,10 @@ app=$!
 cleanup() { kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; kill "$pa" 2>/dev/null; wait "$pa" 2>/dev/null; }
 trap cleanup EXIT
 
-# The id of the first visible window with that exact title, waiting up to 10 s.
+# The id of the first visible window with that exact title, waiting up to TRIES tenths of a
+# second (100 unless given).
 window() {
-  for _ in $(seq 100); do
+  for _ in $(seq "${2:-100}"); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -38,13 +39,23 @@ if warning=$(window "Sonvel Warning"); then
 fi
 main=$(window "Sonvel") || { echo "no main window" >&2; exit 1; }
 sleep 0.5
-xdotool windowfocus --sync "$main"
-xdotool mousemove --window "$main" 20 8 click 1
-sleep 0.5
-xdotool key o
-window "Open Midi File" >/dev/null || { echo "no open dialog" >&2; exit 1; }
+# File > Open through the menu bar; a loaded machine may open the menu late: try again.
+dialog=
+for _ in 1 2 3; do
+  xdotool windowfocus --sync "$main"
+  xdotool mousemove --window "$main" 20 8 click 1
+  sleep 0.5
+  xdotool key o
+  dialog=$(window "Open Midi File" 30) && break
+  xdotool key Escape
+done
+[ -n "$dialog" ] || { echo "no open dialog" >&2; exit 1; }
 sleep 0.5
 xdotool type --delay 10 "$song"
 xdotool key Return
-sleep 1.5
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name "^Open Midi File\$" >/dev/null 2>&1 || break
+  sleep 0.1
+done
+sleep 1
 import -window root "$out"
