@@ -23,6 +23,7 @@
 #include "app/CommandIds.h"
 #include "app/Commands.h"
 #include "app/MenuTable.h"
+#include "support/EngineFakes.h"
 #include "support/SongText.h"
 #include "ui/MainWindow.h"
 #include "ui/QtUserInterface.h"
@@ -352,6 +353,36 @@ TEST_F(MainWindowTest, ExitShutsDownOnceAndHelpLiesBesideTheProgram) {
   window.close();
   EXPECT_EQ(shutdowns, 1);
   EXPECT_EQ(window.helpPath(), QCoreApplication::applicationDirPath() + "/zududuvedi.dev");
+}
+
+TEST_F(MainWindowTest, PlayLineFollowsTheSongTimeFrameByFrameUntilPlaybackEnds) {
+  test::DrivenClock clock;
+  app.engine.clock = &clock;
+  app.transport.devicesReady = 1;
+  window.buildBackdrops();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.noteView()->repaint();
+  // The command starts playback at song time 0 with the line's row set, undrawn.
+  window.setCommandHandler([&](int, int, int) {
+    app.transport.baseTime = 5000;
+    app.transport.playing = 1;
+    app.view.playLineY = 32;
+  });
+  clock.now = 6000;  // song time 1000 ms: row 42
+  QTest::mouseClick(window.button(CMD_PLAY), Qt::LeftButton);
+  const QRgb line = 0x204060u ^ 0xFFFFFFu;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return (window.canvas().clientPixel(3, 42) & 0xFFFFFF) == line; }, 1000));
+  clock.now = 7000;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return (window.canvas().clientPixel(3, 52) & 0xFFFFFF) == line; }, 1000));
+  EXPECT_EQ(window.canvas().clientPixel(3, 42) & 0xFFFFFF, 0x204060u);
+  EXPECT_EQ(app.view.playLineY, 52);
+  // The end of playback brings back the full picture, without the line.
+  app.transport.playing = 0;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return (window.canvas().clientPixel(3, 52) & 0xFFFFFF) == 0x204060u; }, 1000));
 }
 
 }  // namespace
