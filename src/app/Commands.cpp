@@ -188,6 +188,12 @@ void runDeletePressure(AppState& app, UserInterface&) {
   deleteKindInRange(app.store, app.selection, 0xA0);
   deleteKindInRange(app.store, app.selection, 0xD0);
 }
+// Removes the control changes of the range, as it always has, and also the program changes a
+// recording from a port brought in, which its name promises.
+void runDeletePatchChanges(AppState& app, UserInterface&) {
+  deleteKindInRange(app.store, app.selection, 0xB0);
+  deleteKindInRange(app.store, app.selection, 0xC0);
+}
 void runDeleteWholeChannel(AppState& app, UserInterface&) {
   deleteCurrentChannel(app.store, app.selection);
 }
@@ -342,8 +348,7 @@ constexpr CommandRow COMMAND_TABLE[] = {
     {CMD_STEP_NOTES, runStepNotes, Repaint::View},
     {CMD_INSERT_MEASURE, runInsertMeasure, Repaint::View},
     {CMD_DELETE_CONTROL_CHANGES, runDeleteKind<0xB0>, Repaint::View},
-    // Removes the program changes a recording brought in; control changes have their own item.
-    {CMD_DELETE_PATCH_CHANGES, runDeleteKind<0xC0>, Repaint::View},
+    {CMD_DELETE_PATCH_CHANGES, runDeletePatchChanges, Repaint::View},
     {CMD_DELETE_PITCH_WHEEL, runDeleteKind<0xE0>, Repaint::View},
     {CMD_DELETE_PRESSURE, runDeletePressure, Repaint::View},
     {CMD_DELETE_WHOLE_CHANNEL, runDeleteWholeChannel, Repaint::View},

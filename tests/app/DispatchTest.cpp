@@ -358,13 +358,16 @@ TEST_F(Dispatch, VolumePatternWritesTheDraggedSliderOnOkOnly) {
   EXPECT_EQ(ui.viewRepaints, 2);
 }
 
-TEST_F(Dispatch, DeletePatchChangesRemovesProgramChangesAndKeepsControlChanges) {
+TEST_F(Dispatch, DeletePatchChangesRemovesControlAndProgramChangesOfTheRange) {
   app.selection = {0, 1000, 0, 896, 0};
-  test::fill(app.store.songEvents, "0:B0 07 64, 10:C0 2E 00, 20:C1 05 00, 2000:C0 01 00");
+  test::fill(app.store.songEvents,
+             "0:B0 07 64, 10:C0 2E 00, 15:90 3C 40, 20:C1 05 00, 2000:C0 01 00, 2000:B0 07 64");
   run(CMD_DELETE_PATCH_CHANGES);
-  EXPECT_EQ(test::dump(app.store.songEvents), "0:B0 07 64, 20:C1 05 00, 2000:C0 01 00");
+  EXPECT_EQ(test::dump(app.store.songEvents),
+            "15:90 3C 40, 20:C1 05 00, 2000:C0 01 00, 2000:B0 07 64");
+  test::fill(app.store.songEvents, "0:B0 07 64, 10:C0 2E 00");
   run(CMD_DELETE_CONTROL_CHANGES);
-  EXPECT_EQ(test::dump(app.store.songEvents), "20:C1 05 00, 2000:C0 01 00");
+  EXPECT_EQ(test::dump(app.store.songEvents), "10:C0 2E 00");
 }
 
 TEST(DispatchFull, ARefusedEditShowsTheSongFullMessageAndChangesNothing) {
