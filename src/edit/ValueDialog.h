@@ -55,10 +55,6 @@ enum class ValueBarRequest {
   EndScroll,
 };
 
-// The former name, kept for the value dialog widget until it uses ValueBarRequest; the measure
-// scrollbar's ScrollRequest (app/Mouse.h) is a different type.
-using ScrollRequest = ValueBarRequest;
-
 // The bar position after a scroll request, or nothing when the request leaves it alone (page
 // steps, the ends, end of scroll). A line step left stops at the minimum; a line step right at
 // the maximum wraps to the minimum. thumb is the position carried by thumb requests. The result

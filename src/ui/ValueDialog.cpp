@@ -15,24 +15,24 @@ QString fromBytes(const std::string& text) {
 
 // The request a bar action stands for. Dragging the thumb tracks it; a wheel turn over the bar
 // is no request of the bar's own and leaves the position alone.
-ScrollRequest requestOf(int action, bool thumbDown) {
+ValueBarRequest requestOf(int action, bool thumbDown) {
   switch (action) {
     case QAbstractSlider::SliderSingleStepSub:
-      return ScrollRequest::LineLeft;
+      return ValueBarRequest::LineLeft;
     case QAbstractSlider::SliderSingleStepAdd:
-      return ScrollRequest::LineRight;
+      return ValueBarRequest::LineRight;
     case QAbstractSlider::SliderPageStepSub:
-      return ScrollRequest::PageLeft;
+      return ValueBarRequest::PageLeft;
     case QAbstractSlider::SliderPageStepAdd:
-      return ScrollRequest::PageRight;
+      return ValueBarRequest::PageRight;
     case QAbstractSlider::SliderToMinimum:
-      return ScrollRequest::ToLeft;
+      return ValueBarRequest::ToLeft;
     case QAbstractSlider::SliderToMaximum:
-      return ScrollRequest::ToRight;
+      return ValueBarRequest::ToRight;
     case QAbstractSlider::SliderMove:
-      return thumbDown ? ScrollRequest::ThumbTrack : ScrollRequest::EndScroll;
+      return thumbDown ? ValueBarRequest::ThumbTrack : ValueBarRequest::EndScroll;
     default:
-      return ScrollRequest::EndScroll;
+      return ValueBarRequest::EndScroll;
   }
 }
 
