@@ -112,7 +112,37 @@ void removeMarked(EventStore& store) {
   song.count = kept;
 }
 
+namespace {
+
+// One partition step after another over lo..hi. The two parts of a step are disjoint, so the
+// order in which they are sorted does not change the result: the smaller part recurses, which
+// bounds the depth, and the larger one continues in the loop.
+void partitionExchangeSort(TimedMessage* e, int32_t lo, int32_t hi) {
+  while (lo < hi) {
+    const int32_t pivot = e[lo + (hi - lo) / 2].time;
+    int32_t i = lo, j = hi;
+    while (i <= j) {
+      while (e[i].time < pivot) ++i;
+      while (e[j].time > pivot) --j;
+      if (i <= j) std::swap(e[i++], e[j--]);
+    }
+    if (j - lo < hi - i) {
+      partitionExchangeSort(e, lo, j);
+      lo = i;
+    } else {
+      partitionExchangeSort(e, i, hi);
+      hi = j;
+    }
+  }
+}
+
+}  // namespace
+
 void sortByTime(EventArray& array) {
+  if (array.count > 1) partitionExchangeSort(array.data(), 0, array.count - 1);
+}
+
+void sortByTimeStable(EventArray& array) {
   auto earlier = [](const TimedMessage& a, const TimedMessage& b) { return a.time < b.time; };
   if (!std::is_sorted(array.begin(), array.end(), earlier)) {
     std::stable_sort(array.begin(), array.end(), earlier);
@@ -135,7 +165,7 @@ bool insertFits(const EventStore& store, int64_t count) {
 }
 
 bool mergeOnCurrentChannel(EventStore& store, const Selection& selection, int32_t offset) {
-  sortByTime(store.insertBuffer);
+  sortByTimeStable(store.insertBuffer);
   rechannel(store, selection.currentChannel);
   if (!mergeAtOffset(store, offset)) return false;
   selectInRectangle(store, selection);

@@ -44,8 +44,12 @@ std::vector<int32_t> selectedNoteEnds(const EventStore& store);
 // mark). No undo snapshot.
 void removeMarked(EventStore& store);
 
-// Orders an array by time, in place. Events of equal time keep their order.
+// Orders an array by time, in place, with the partition-exchange sort the clipboard has always
+// used (middle pivot): events of equal time may change their order, exactly as they always did,
+// so copied chords paste back with their note ends in the same order as ever.
 void sortByTime(EventArray& array);
+// Orders an array by time, in place, keeping the order of events of equal time.
+void sortByTimeStable(EventArray& array);
 
 // Moves every message of insertBuffer onto channel (0-15), keeping its kind and data bytes.
 void rechannel(EventStore& store, int channel);

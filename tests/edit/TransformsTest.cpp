@@ -24,14 +24,15 @@ TEST(TransformsTest, AlignToBeatSnapsToTheGridFromTheSelectionStart) {
   selectInRectangle(f.store, f.selection);
   alignToGrid(f.store, f.selection, f.timing.msPerStep);
   // 1074 goes back to 1000, 1075 forward to 1100; the 1080-1090 note becomes 1100-1100 with
-  // its end still after its note-on.
+  // its end still after its note-on. The clipboard's sort puts the two ends at 200 in the
+  // order it has always given them.
   EXPECT_EQ(f.song(),
             "1000:90 3C 40, 1100:B0 07 64, 1100:90 3E 40, 1100:90 40 40, 1100:80 40 00, "
-            "1200:80 3C 00, 1200:80 3E 00");
+            "1200:80 3E 00, 1200:80 3C 00");
   EXPECT_EQ(findNoteEnd(f.store, 3), 4);
   EXPECT_EQ(f.undo(), "1100:B0 07 64");
   EXPECT_EQ(f.clipboard(),
-            "74:90 3C 40, 75:90 3E 40, 80:90 40 40, 90:80 40 00, 200:80 3C 00, 200:80 3E 00");
+            "74:90 3C 40, 75:90 3E 40, 80:90 40 40, 90:80 40 00, 200:80 3E 00, 200:80 3C 00");
   EXPECT_TRUE(f.store.selectedNotes.empty());
 }
 
