@@ -133,6 +133,11 @@ void keyReleased(AppState& app, HeldKeyNotes& held, const KeyStroke& stroke) {
   // Not tied to the input choice: a key held while the input became a port still ends its note.
   if (key <= 0 || key > 255 || !transport.keyDown[static_cast<size_t>(key)]) return;
   transport.keyDown[static_cast<size_t>(key)] = 0;
+  if (held.note[static_cast<size_t>(key)] == 0 && !transport.recording) {
+    // A key pressed with Ctrl held started no note. Its release still sends the key's note-off
+    // to the output, but a recording never gets a stray note end that could cut off a song note.
+    held.note[static_cast<size_t>(key)] = static_cast<uint8_t>(keyboardNote(transport, key));
+  }
   endKeyNote(app.engine, transport, app.store, held, app.selection.currentChannel, key,
              stroke.clockMs - transport.baseTime);
 }

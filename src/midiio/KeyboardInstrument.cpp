@@ -100,14 +100,8 @@ void startKeyNote(MidiEngine& engine, TransportState& transport, EventStore& sto
 void endKeyNote(MidiEngine& engine, TransportState& transport, EventStore& store,
                 HeldKeyNotes& held, int16_t currentChannel, int key, uint32_t time) {
   if (!inTable(key)) return;
-  int note = std::exchange(held.note[static_cast<size_t>(key)], uint8_t{0});
-  if (note == 0) {
-    // A key pressed with Ctrl held started no note. Its release still sends the key's note-off
-    // to the output, but never records a stray note end that could cut off a song note.
-    if (transport.recording) return;
-    note = keyboardNote(transport, key);
-    if (note == 0) return;
-  }
+  const int note = std::exchange(held.note[static_cast<size_t>(key)], uint8_t{0});
+  if (note == 0) return;
   playKeyboardNote(engine, transport, store, currentChannel, note, 0, 0x80, time);
 }
 
