@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace sonvel {
 
@@ -66,7 +67,6 @@ bool mergeFits(const EventStore& store) {
 
 bool mergeAtOffset(EventStore& store, int32_t offset) {
   if (!mergeFits(store)) return false;
-  takeUndoSnapshot(store);
 
   const EventArray& song = store.songEvents;
   const EventArray& insert = store.insertBuffer;
@@ -90,7 +90,11 @@ bool mergeAtOffset(EventStore& store, int32_t offset) {
   while (i < song.count) out[n++] = song[i++];
   while (k < insert.count) out[n++] = shifted(k++);
   store.playBuffer.count = n;
-  store.songEvents.copyFrom(store.playBuffer);
+  // The old song becomes the undo snapshot and the result the song by exchanging the arrays
+  // instead of copying them both; playBuffer then gets its copy of the result.
+  std::swap(store.undoBuffer, store.songEvents);
+  std::swap(store.songEvents, store.playBuffer);
+  store.playBuffer.copyFrom(store.songEvents);
   return true;
 }
 
