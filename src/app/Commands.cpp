@@ -222,13 +222,8 @@ void runDetune(AppState& app, UserInterface& ui) {
   reportIfRefused(detune(app.store, app.selection, app.shell.random), app, ui);
 }
 
-// The text dialog swallows the key-up messages of the keys that may have opened it, so they
-// would stay held.
-constexpr int LYRIC_DIALOG_KEYS[] = {VK_CONTROL, VK_HOME, VK_LEFT,   VK_UP,
-                                     VK_RIGHT,   VK_DOWN, VK_INSERT, VK_DELETE};
-
 void runLyric(AppState& app, UserInterface& ui) {
-  for (int key : LYRIC_DIALOG_KEYS) app.transport.keyDown[static_cast<size_t>(key)] = 0;
+  releaseLyricKeys(app.transport);
   editLyricCommand(app, ui);
 }
 

@@ -35,14 +35,6 @@ std::optional<LyricKey> lyricKeyOf(int key) {
   }
 }
 
-// The lyric commands may open the modal text dialog, which takes the releases of the keys
-// held now; their entries are let go first so that they act again next time.
-void releaseLyricKeys(TransportState& transport) {
-  for (int key : {VK_CONTROL, VK_HOME, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_INSERT, VK_DELETE}) {
-    transport.keyDown[static_cast<size_t>(key)] = 0;
-  }
-}
-
 // Ctrl held: the clipboard and lyric keys. Returns whether the view still needs its repaint
 // (the lyric commands stop playback and repaint by themselves).
 bool runCtrlKey(AppState& app, UserInterface& ui, int key) {

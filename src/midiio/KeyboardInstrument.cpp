@@ -75,6 +75,12 @@ int keyboardNote(const TransportState& transport, int key) {
   return transport.keyNote[static_cast<size_t>(key)] + transport.octaveShift;
 }
 
+void releaseLyricKeys(TransportState& transport) {
+  for (int key : {VK_CONTROL, VK_HOME, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_INSERT, VK_DELETE}) {
+    transport.keyDown[static_cast<size_t>(key)] = 0;
+  }
+}
+
 bool shiftOctave(TransportState& transport, int key) {
   if (key == VK_PAGE_UP && transport.octaveShift < OCTAVE_SHIFT_LIMIT) {
     transport.octaveShift += 12;

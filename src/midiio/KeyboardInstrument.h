@@ -42,6 +42,11 @@ void initKeyboardTable(TransportState& transport);
 // The note key plays now: its table note plus octaveShift; 0 for a code outside the table.
 int keyboardNote(const TransportState& transport, int key);
 
+// The lyric commands may open the modal text dialog, which takes the releases of the keys held
+// now (Ctrl, Home, the arrows, Insert, Delete); their entries are let go first so that they act
+// again next time.
+void releaseLyricKeys(TransportState& transport);
+
 // PageUp adds an octave up to +24, PageDown takes one away down to -24. True when the shift
 // changed; false at the limit and for every other key.
 bool shiftOctave(TransportState& transport, int key);

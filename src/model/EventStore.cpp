@@ -98,10 +98,18 @@ bool mergeAtOffset(EventStore& store, int32_t offset) {
   return true;
 }
 
-void takeUndoSnapshot(EventStore& store) { store.undoBuffer.copyFrom(store.songEvents); }
-void restoreUndo(EventStore& store) { store.songEvents.copyFrom(store.undoBuffer); }
-void copySongToPlayBuffer(EventStore& store) { store.playBuffer.copyFrom(store.songEvents); }
-void copyPlayBufferToInsert(EventStore& store) { store.insertBuffer.copyFrom(store.playBuffer); }
+void takeUndoSnapshot(EventStore& store) {
+  store.undoBuffer.copyFrom(store.songEvents);
+}
+void restoreUndo(EventStore& store) {
+  store.songEvents.copyFrom(store.undoBuffer);
+}
+void copySongToPlayBuffer(EventStore& store) {
+  store.playBuffer.copyFrom(store.songEvents);
+}
+void copyPlayBufferToInsert(EventStore& store) {
+  store.insertBuffer.copyFrom(store.playBuffer);
+}
 
 int32_t findNoteEnd(const EventStore& store, int32_t noteOn) {
   const EventArray& song = store.songEvents;
