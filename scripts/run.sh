@@ -5,8 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j "$(nproc)"
-if [ -x build/release/sonvel ]; then
-  exec build/release/sonvel "$@"
-fi
-# Until the window exists: show what the command-line companion reads from the sample song.
-exec build/release/sonvel-cli dump tests/data/sample.mid
+exec build/release/sonvel "$@"
