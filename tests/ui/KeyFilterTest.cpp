@@ -111,9 +111,10 @@ TEST_F(KeyFilterTest, CtrlAndShiftComeFromTheKeysModifiers) {
   EXPECT_EQ(test::dump(app.store.clipboard), "1000:90 3C 40, 1150:80 3C 00");
   QTest::keyClick(handle(), Qt::Key_Up, Qt::ShiftModifier);
   EXPECT_EQ(test::dump(app.store.songEvents), "1000:90 3C 40, 1050:80 3C 00");
-  // Alt keys are the menus' mnemonics.
+  // C played no note with Ctrl held; only its release sent C's note-off. Alt keys are the
+  // menus' mnemonics and play nothing.
   QTest::keyClick(handle(), Qt::Key_Z, Qt::AltModifier);
-  EXPECT_EQ(port.text(), "");
+  EXPECT_EQ(port.text(), "80 28 00");
 }
 
 TEST_F(KeyFilterTest, RecordedKeysCarryThePlayersSongTime) {
