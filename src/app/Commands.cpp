@@ -129,11 +129,7 @@ void runNew(AppState& app, UserInterface& ui) {
 // Open with the dispatcher's own steps; remembers whether the file was read (sonvel-cli's dump
 // reports it).
 void runOpen(AppState& app, UserInterface& ui) {
-  if (const std::optional<std::string> path =
-          ui.choosePath(openFileRequest(app.shell.lastOpenPath))) {
-    app.shell.lastOpenPath = *path;
-    app.shell.lastOpenRead = openSong(app, ui, *path) == ReadStatus::Read;
-  }
+  openCommand(app, ui);
   selectInRectangle(app.store, app.selection);
   ui.refreshChannelPicker();
 }

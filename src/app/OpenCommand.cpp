@@ -33,11 +33,11 @@ ReadStatus openSong(AppState& state, MessageSink& messages, const std::string& p
   return outcome.status;
 }
 
-void openCommand(AppState& state, UserInterface& ui, std::string& lastOpenPath) {
-  const std::optional<std::string> path = ui.choosePath(openFileRequest(lastOpenPath));
+void openCommand(AppState& state, UserInterface& ui) {
+  const std::optional<std::string> path = ui.choosePath(openFileRequest(state.shell.lastOpenPath));
   if (!path) return;
-  lastOpenPath = *path;
-  openSong(state, ui, *path);
+  state.shell.lastOpenPath = *path;
+  state.shell.lastOpenRead = openSong(state, ui, *path) == ReadStatus::Read;
 }
 
 }  // namespace sonvel

@@ -17,9 +17,9 @@ FileDialogRequest openFileRequest(const std::string& lastOpenPath);
 // empty. The caller refreshes the selection, the pickers and the view.
 ReadStatus openSong(AppState& state, MessageSink& messages, const std::string& path);
 
-// File > Open: asks for a path and, if one is chosen, remembers it and opens it. What follows
-// whether or not a file was chosen (selection rebuild, picker refresh, repaint) is the
-// dispatcher's.
-void openCommand(AppState& state, UserInterface& ui, std::string& lastOpenPath);
+// File > Open: asks for a path from the remembered one and, if one is chosen, remembers it,
+// opens it and notes whether the file was read. What follows whether or not a file was chosen
+// (selection rebuild, picker refresh, repaint) is the dispatcher's.
+void openCommand(AppState& state, UserInterface& ui);
 
 }  // namespace sonvel

@@ -352,13 +352,13 @@ TEST(ReadMidiFile, AppendsStopAtTheCapacityLimitAndARefusedMergeIsShownOnce) {
 TEST(OpenCommand, AsksWithTheOpenDialogAndOpensAndRemembersTheChosenPath) {
   AppState state(64);
   test::FakeUserInterface ui;
-  std::string lastPath = "/songs/last.mid";
+  state.shell.lastOpenPath = "/songs/last.mid";
   TempFile file(header(0, 1, 96) + track("00 90 3C 40"));
   ui.pathAnswers = {std::nullopt, file.path()};
 
-  openCommand(state, ui, lastPath);  // cancelled
-  EXPECT_EQ(lastPath, "/songs/last.mid");
-  openCommand(state, ui, lastPath);
+  openCommand(state, ui);  // cancelled
+  EXPECT_EQ(state.shell.lastOpenPath, "/songs/last.mid");
+  openCommand(state, ui);
 
   ASSERT_EQ(ui.fileDialogs.size(), 2u);
   const FileDialogRequest& request = ui.fileDialogs[0];
@@ -368,7 +368,8 @@ TEST(OpenCommand, AsksWithTheOpenDialogAndOpensAndRemembersTheChosenPath) {
   EXPECT_EQ(request.defaultExtension, ".mid");
   EXPECT_EQ(request.lastPath, "/songs/last.mid");
   EXPECT_FALSE(request.save);
-  EXPECT_EQ(lastPath, file.path());
+  EXPECT_EQ(state.shell.lastOpenPath, file.path());
+  EXPECT_TRUE(state.shell.lastOpenRead);
   EXPECT_EQ(dump(state.store.songEvents), "0:90 3C 40");
 }
 
