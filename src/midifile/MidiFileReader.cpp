@@ -383,7 +383,8 @@ bool Reader::metaEvent(Cursor& body) {
       if (!body.varLen(length) || !body.text(length, text)) return false;
       if (length >= 3 && length <= TRACK_NAME_MAX) {
         trackName_.assign(text.data(), strnlen(text.data(), text.size()));
-        words_ = text.size() >= 5 && strncasecmp(text.data(), "words", 5) == 0;
+        // Only ever set: a later name of the same track does not take the words flag away.
+        if (text.size() >= 5 && strncasecmp(text.data(), "words", 5) == 0) words_ = true;
       }
       return true;
     case 0x2F:  // end of track: the rest of the chunk is ignored
