@@ -9,8 +9,10 @@ namespace sonvel {
 
 namespace {
 
-int32_t rangeLength(const Selection& selection) {
-  return std::max(0, selection.selectionEnd - selection.selectionStart);
+// Length of the selected range in ms; a reversed range counts as empty.
+int64_t rangeLength(const Selection& selection) {
+  return std::max<int64_t>(0,
+                           static_cast<int64_t>(selection.selectionEnd) - selection.selectionStart);
 }
 
 }  // namespace
@@ -35,14 +37,16 @@ void deleteCurrentChannel(EventStore& store, const Selection& selection) {
 
 void deleteTimeRange(EventStore& store, const Selection& selection) {
   takeUndoSnapshot(store);
-  const int32_t length = rangeLength(selection);
-  const int32_t start = selection.selectionStart;
+  // In 64 bits: the distance from a start before time 0 to a late event does not fit in 32.
+  const int64_t length = rangeLength(selection);
+  const int64_t start = selection.selectionStart;
   EventArray& song = store.songEvents;
   int32_t kept = 0;
   for (int32_t i = 0; i < song.count; ++i) {
     TimedMessage e = song[i];
     if (e.time >= start && e.time - start < length) continue;
-    if (e.time >= start) e.time -= length;
+    // An event at or after the end lies at least length after start, so this stays in range.
+    if (e.time >= start) e.time = static_cast<int32_t>(e.time - length);
     song[kept++] = e;
   }
   song.count = kept;
@@ -51,11 +55,13 @@ void deleteTimeRange(EventStore& store, const Selection& selection) {
 
 void insertTimeGap(EventStore& store, const Selection& selection) {
   takeUndoSnapshot(store);
-  const int32_t length = rangeLength(selection);
+  const int64_t length = rangeLength(selection);
   constexpr int32_t LAST_TIME = std::numeric_limits<int32_t>::max();
   for (TimedMessage& e : store.songEvents) {
     // Held at the largest time rather than wrapped, which keeps the order.
-    if (e.time >= selection.selectionStart) e.time += std::min(length, LAST_TIME - e.time);
+    if (e.time >= selection.selectionStart) {
+      e.time += static_cast<int32_t>(std::min<int64_t>(length, LAST_TIME - e.time));
+    }
   }
   selectInRectangle(store, selection);
 }

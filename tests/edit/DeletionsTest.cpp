@@ -99,6 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
         MeasureCase{"InsertReversedChangesNothing", true, 6400, 3200, MEASURE_SONG}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// More than 2^31 ms lie between a range far before time 0 and a late event: the late note end
+// is still after the range, so it moves with its note instead of being dropped.
+TEST(DeletionsTest, DeleteMeasureFarBeforeTheSongStartKeepsLateEvents) {
+  EditFixture f("5000:90 3C 40, 200000000:80 3C 00", -2000000000, -1999999000);
+  deleteTimeRange(f.store, f.selection);
+  EXPECT_EQ(f.song(), "4000:90 3C 40, 199999000:80 3C 00");
+}
+
 TEST(DeletionsTest, TheSelectionIsRebuiltFromTheRectangle) {
   EditFixture f("0:90 3C 40, 3300:90 3E 40, 3400:80 3E 00, 6500:90 40 40, 6600:80 40 00", 3200,
                 6400);
