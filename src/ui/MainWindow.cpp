@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -67,6 +68,18 @@ constexpr ToolButton TOOL_BUTTONS[] = {
     {CMD_SELECT_INPUT, 332, "input", "", "Select Input"},
     {CMD_ZOOM, 364, "zoom", "", "Zoom"},
 };
+
+// An inactive item ("&Patch Change") is shown like the others but cannot be chosen: the menu
+// draws its disabled texts in the normal colours.
+void showInactiveItemsUngreyed(QMenu* menu) {
+  QPalette palette = menu->palette();
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+  }
+  palette.setColor(QPalette::Disabled, QPalette::Light,
+                   palette.color(QPalette::Active, QPalette::Light));
+  menu->setPalette(palette);
+}
 
 }  // namespace
 
@@ -199,6 +212,7 @@ void MainWindow::addMenuItems(QMenu* menu, const MenuItem* items, size_t count) 
     }
     QAction* action = menu->addAction(text);
     action->setEnabled(item.enabled);
+    if (!item.enabled) showInactiveItemsUngreyed(menu);
     if (item.checkable) {
       action->setCheckable(true);
       action->setChecked(item.checkedAtStart);

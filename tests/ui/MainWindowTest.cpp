@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -127,6 +128,13 @@ TEST_F(MainWindowTest, EveryButtonAndMenuItemSendsItsId) {
       EXPECT_EQ(action->isChecked(), item.checkedAtStart) << item.id;
       sent.clear();
       action->trigger();
+      if (!item.enabled) {
+        // "&Patch Change" is drawn like the other items although it cannot be chosen.
+        auto* menu = qobject_cast<QMenu*>(action->associatedObjects().value(0));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->palette().color(QPalette::Disabled, QPalette::Text),
+                  menu->palette().color(QPalette::Active, QPalette::Text));
+      }
       const size_t expected = item.enabled ? 1 : 0;  // "&Patch Change" cannot be chosen
       ASSERT_EQ(sent.size(), expected) << item.id;
       if (expected) {
