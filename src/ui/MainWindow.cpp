@@ -138,6 +138,12 @@ MainWindow::MainWindow(AppState& app, UserInterface& ui) : app_(app), ui_(ui) {
   connect(scrollbar_, &QScrollBar::sliderReleased, this, [this] {
     scrollbarScroll(app_, ui_, ScrollRequest::ThumbPosition, scrollbar_->sliderPosition());
   });
+  // The bar's own menu ("Scroll here") sets the value without an action: a thumb position.
+  connect(scrollbar_, &QScrollBar::valueChanged, this, [this](int value) {
+    if (value != app_.view.scrollStep) {
+      scrollbarScroll(app_, ui_, ScrollRequest::ThumbPosition, value);
+    }
+  });
 
   buildMenus();
   refreshChannelPicker();

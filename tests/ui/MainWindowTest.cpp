@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <tuple>
 #include <vector>
@@ -257,6 +259,21 @@ TEST_F(MainWindowTest, WheelAndScrollbarMoveTheView) {
   bar->setSliderPosition(2000);
   bar->triggerAction(QAbstractSlider::SliderMove);
   EXPECT_EQ(app.view.scrollStep, 2000);
+
+  // The bar's own menu: "Scroll here" puts the thumb under the pointer and the view follows.
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTimer::singleShot(0, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    menu->setActiveAction(menu->actions().first());
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  const QPoint near(12, 20);
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, near, bar->mapToGlobal(near));
+  QCoreApplication::sendEvent(bar, &menuEvent);
+  EXPECT_LT(bar->value(), 2000);
+  EXPECT_EQ(app.view.scrollStep, bar->value());
 }
 
 TEST_F(MainWindowTest, ViewIsPaintedOnlyWithDevicesReady) {
