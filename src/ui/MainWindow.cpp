@@ -81,6 +81,12 @@ void showInactiveItemsUngreyed(QMenu* menu) {
   menu->setPalette(palette);
 }
 
+// A picker's list opens below its box and shows at most its visible-item count, scrolling the
+// rest; some styles would otherwise open a screen-high list over the box and ignore the count.
+void dropListBelowBox(QComboBox* picker) {
+  picker->setStyleSheet("QComboBox { combobox-popup: 0; }");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -183,6 +189,8 @@ void MainWindow::buildToolbar() {
   channelPicker_->setGeometry(436, 0, 128, 24);
   channelPicker_->setFocusPolicy(Qt::NoFocus);
   channelPicker_->installEventFilter(this);
+  dropListBelowBox(channelPicker_);
+  channelPicker_->setMaxVisibleItems(16);
 
   auto* instrLabel = new QLabel("Instr", client_);
   instrLabel->setGeometry(564, 0, 40, 32);
@@ -190,6 +198,7 @@ void MainWindow::buildToolbar() {
   instrumentPicker_ = new QComboBox(client_);
   instrumentPicker_->setGeometry(604, 0, 128, 24);
   instrumentPicker_->setFocusPolicy(Qt::NoFocus);
+  dropListBelowBox(instrumentPicker_);
   instrumentPicker_->setMaxVisibleItems(25);
   instrumentPicker_->installEventFilter(this);
   for (int program = 0; program < INSTRUMENT_COUNT; ++program) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -197,6 +198,21 @@ TEST_F(MainWindowTest, PickersShowTheChannelAndItsProgram) {
   window.instrumentPicker()->setCurrentIndex(6);
   window.instrumentPicker()->activated(6);
   EXPECT_EQ(app.channelPrograms[3], 6);
+
+  // Open, each list drops below its box and ends above client row 400: the 16 channels fit,
+  // the 128 instruments scroll.
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  for (QComboBox* picker : {window.channelPicker(), window.instrumentPicker()}) {
+    picker->showPopup();
+    QWidget* list = picker->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    const int top = window.clientArea()->mapFromGlobal(list->mapToGlobal(QPoint(0, 0))).y();
+    EXPECT_GE(top, picker->geometry().bottom());
+    EXPECT_LE(top + list->height(), 400);
+    EXPECT_EQ(picker->view()->verticalScrollBar()->isVisible(), picker->count() > 16);
+    picker->hidePopup();
+  }
 }
 
 TEST_F(MainWindowTest, MouseDragsSelectAndScroll) {
