@@ -87,6 +87,17 @@ void dropListBelowBox(QComboBox* picker) {
   picker->setStyleSheet("QComboBox { combobox-popup: 0; }");
 }
 
+bool isMiddleButtonEvent(const QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      return static_cast<const QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -352,6 +363,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Wheel) {
     wheelScroll(app_, ui_, static_cast<QWheelEvent*>(event)->angleDelta().y());
     return true;
+  }
+  if (watched == scrollbar_ && isMiddleButtonEvent(event)) {
+    return true;  // a middle click would jump the thumb from a page area, which does nothing
   }
   if (watched != client_) return QMainWindow::eventFilter(watched, event);
   switch (event->type()) {

@@ -290,6 +290,15 @@ TEST_F(MainWindowTest, WheelAndScrollbarMoveTheView) {
   QCoreApplication::sendEvent(bar, &menuEvent);
   EXPECT_LT(bar->value(), 2000);
   EXPECT_EQ(app.view.scrollStep, bar->value());
+
+  // A left or middle click in a page area changes nothing.
+  const int32_t before = app.view.scrollStep;
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton}) {
+    QTest::mouseClick(bar, button, Qt::NoModifier,
+                      test::scrollBarPart(bar, QStyle::SC_ScrollBarAddPage).center());
+    EXPECT_EQ(app.view.scrollStep, before) << button;
+    EXPECT_EQ(bar->value(), before) << button;
+  }
 }
 
 TEST_F(MainWindowTest, ViewIsPaintedOnlyWithDevicesReady) {
