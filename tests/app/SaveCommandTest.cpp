@@ -13,6 +13,7 @@
 #include "app/SaveCommand.h"
 #include "midifile/MidiFileWriter.h"
 #include "support/FakeUserInterface.h"
+#include "support/Shell.h"
 #include "support/SongText.h"
 
 namespace sonvel {
@@ -31,13 +32,8 @@ std::string lyrics(const EventStore& store) {
 
 // Standard output of a command, and its exit status.
 std::pair<std::string, int> run(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return {out, -1};
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  return {out, ::pclose(pipe)};
+  const test::ShellResult result = test::runShell(command);
+  return {result.out, result.exitCode};
 }
 
 class SaveCommandTest : public ::testing::Test {

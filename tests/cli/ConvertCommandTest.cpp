@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/Shell.h"
+
 namespace sonvel {
 namespace {
 
@@ -19,22 +21,12 @@ struct CliRun {
 };
 
 CliRun cli(const std::string& arguments) {
-  CliRun run;
-  std::FILE* pipe =
-      ::popen((std::string(SONVEL_CLI_PATH) + " " + arguments + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  const test::ShellResult result =
+      test::runShell(std::string(SONVEL_CLI_PATH) + " " + arguments + " 2>&1");
+  return {result.exitCode, result.out};
 }
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::readFile;
 
 // The dump without the undo buffer, which holds the song before its last track's merge and so
 // depends on how the file splits the song into tracks.

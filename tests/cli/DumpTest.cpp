@@ -8,6 +8,7 @@
 #include <string>
 
 #include "midifile/MidiBytes.h"
+#include "support/Shell.h"
 
 namespace sonvel {
 namespace {
@@ -31,18 +32,8 @@ CliRun cli(const std::string& arguments) {
   const std::string errPath =
       testing::TempDir() + "sonvel-cli-stderr-" + std::to_string(getpid()) + ".txt";
   const std::string command = std::string(SONVEL_CLI_PATH) + " " + arguments + " 2>" + errPath;
-  CliRun run{-1, "", ""};
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errPath);
-  std::stringstream text;
-  text << err.rdbuf();
-  run.err = text.str();
+  const test::ShellResult shell = test::runShell(command);
+  CliRun run{shell.exitCode, shell.out, test::readFile(errPath)};
   std::remove(errPath.c_str());
   return run;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Shell.h"
+
 namespace sonvel {
 namespace {
 
@@ -21,10 +23,7 @@ struct CliResult {
   std::string err;
 };
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::readFile;
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -49,16 +48,8 @@ class RunCommand : public ::testing::Test {
     const fs::path errPath = dir / "stderr.txt";
     const std::string command = std::string(SONVEL_CLI_PATH) + " run '" + (dir / script).string() +
                                 "' 2>'" + errPath.string() + "'";
-    CliResult result;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = readFile(errPath);
-    return result;
+    const test::ShellResult shell = test::runShell(command);
+    return {shell.exitCode, shell.out, readFile(errPath)};
   }
 
   // Each dump line against the expected one, so a failure shows the whole object that differs.
