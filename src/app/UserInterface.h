@@ -11,9 +11,9 @@
 
 namespace sonvel {
 
-struct ValueDialogSetup;   // src/edit/ValueDialog.h: kind, caption, range, start, labels
-struct InputDeviceEntry;   // src/midiio: one entry of the Select Input Device list
-class DrumEditSession;     // src/app/DrumEditor.h: the Drum Edit dialog's state and actions
+struct ValueDialogSetup;  // src/edit/ValueDialog.h: kind, caption, range, start, labels
+struct InputDeviceEntry;  // src/midiio: one entry of the Select Input Device list
+class DrumEditSession;    // src/app/DrumEditor.h: the Drum Edit dialog's state and actions
 
 // A common open or save dialog, as the command asks for it.
 struct FileDialogRequest {

@@ -13,8 +13,8 @@
 namespace sonvel {
 
 // Delete > Control Changes (0xB0), Patch Changes (0xB0 and 0xC0), Pitch Wheel (0xE0), Pressure
-// Info (0xA0 and then 0xD0): drops the events of that kind on currentChannel with selectionStart <= time <
-// selectionEnd. No undo snapshot.
+// Info (0xA0 and then 0xD0): drops the events of that kind on currentChannel with selectionStart <=
+// time < selectionEnd. No undo snapshot.
 void deleteKindInRange(EventStore& store, const Selection& selection, uint32_t kind);
 
 // Delete > Whole Channel: every event of currentChannel, at any time. No undo snapshot.

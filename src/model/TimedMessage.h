@@ -11,11 +11,21 @@ struct TimedMessage {
   uint32_t message;  // status in bits 0-7, data1 in bits 8-15, data2 in bits 16-23
 };
 
-inline constexpr uint32_t statusOf(uint32_t message) { return message & 0xFFu; }
-inline constexpr uint32_t kindOf(uint32_t message) { return message & 0xF0u; }
-inline constexpr int channelOf(uint32_t message) { return static_cast<int>(message & 0x0Fu); }
-inline constexpr int data1Of(uint32_t message) { return static_cast<int>((message >> 8) & 0xFFu); }
-inline constexpr int data2Of(uint32_t message) { return static_cast<int>((message >> 16) & 0xFFu); }
+inline constexpr uint32_t statusOf(uint32_t message) {
+  return message & 0xFFu;
+}
+inline constexpr uint32_t kindOf(uint32_t message) {
+  return message & 0xF0u;
+}
+inline constexpr int channelOf(uint32_t message) {
+  return static_cast<int>(message & 0x0Fu);
+}
+inline constexpr int data1Of(uint32_t message) {
+  return static_cast<int>((message >> 8) & 0xFFu);
+}
+inline constexpr int data2Of(uint32_t message) {
+  return static_cast<int>((message >> 16) & 0xFFu);
+}
 inline constexpr uint32_t packMessage(uint32_t status, uint32_t data1, uint32_t data2) {
   return (status & 0xFFu) | ((data1 & 0xFFu) << 8) | ((data2 & 0xFFu) << 16);
 }

@@ -37,21 +37,21 @@ TEST_P(MergeTest, MergesInTimeOrderWithTheTieBreak) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MergeTest,
-    ::testing::Values(
-        MergeCase{"IntoEmptySongShiftsAndClamps", "", "-200:90 3C 40, 0:B0 07 64, 50:80 3C 00",
-                  100, "0:90 3C 40, 100:B0 07 64, 150:80 3C 00"},
-        MergeCase{"EmptyInsertKeepsSong", "10:90 3C 40", "", 0, "10:90 3C 40"},
-        MergeCase{"InsertedNoteOnGoesAfterEqualTimes", "100:90 3C 40", "0:90 40 40", 100,
-                  "100:90 3C 40, 100:90 40 40"},
-        MergeCase{"InsertedVelocityZeroNoteOnStillGoesAfter", "100:80 3C 00", "0:90 40 00", 100,
-                  "100:80 3C 00, 100:90 40 00"},
-        MergeCase{"OtherInsertedMessagesGoBefore", "100:90 3C 40", "0:B0 07 64", 100,
-                  "100:B0 07 64, 100:90 3C 40"},
-        MergeCase{"NegativeTimesComeFirstAtZero", "0:90 3C 40, 10:90 3E 40, 10:80 3C 00",
-                  "-50:80 30 00, 10:90 41 40", 0,
-                  "0:80 30 00, 0:90 3C 40, 10:90 3E 40, 10:80 3C 00, 10:90 41 40"},
-        MergeCase{"NegativeNoteOnComparesUnclamped", "0:B0 07 64", "-1:90 3C 40", 0,
-                  "0:90 3C 40, 0:B0 07 64"}),
+    ::testing::Values(MergeCase{"IntoEmptySongShiftsAndClamps", "",
+                                "-200:90 3C 40, 0:B0 07 64, 50:80 3C 00", 100,
+                                "0:90 3C 40, 100:B0 07 64, 150:80 3C 00"},
+                      MergeCase{"EmptyInsertKeepsSong", "10:90 3C 40", "", 0, "10:90 3C 40"},
+                      MergeCase{"InsertedNoteOnGoesAfterEqualTimes", "100:90 3C 40", "0:90 40 40",
+                                100, "100:90 3C 40, 100:90 40 40"},
+                      MergeCase{"InsertedVelocityZeroNoteOnStillGoesAfter", "100:80 3C 00",
+                                "0:90 40 00", 100, "100:80 3C 00, 100:90 40 00"},
+                      MergeCase{"OtherInsertedMessagesGoBefore", "100:90 3C 40", "0:B0 07 64", 100,
+                                "100:B0 07 64, 100:90 3C 40"},
+                      MergeCase{"NegativeTimesComeFirstAtZero",
+                                "0:90 3C 40, 10:90 3E 40, 10:80 3C 00", "-50:80 30 00, 10:90 41 40",
+                                0, "0:80 30 00, 0:90 3C 40, 10:90 3E 40, 10:80 3C 00, 10:90 41 40"},
+                      MergeCase{"NegativeNoteOnComparesUnclamped", "0:B0 07 64", "-1:90 3C 40", 0,
+                                "0:90 3C 40, 0:B0 07 64"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EventStore, MergeThatWouldOverflowIsRefusedAndChangesNothing) {

@@ -25,8 +25,8 @@ std::string dump(const EventArray& array) {
   char buf[48];
   for (int32_t i = 0; i < array.count; ++i) {
     const uint32_t m = array[i].message;
-    std::snprintf(buf, sizeof buf, "%s%d:%02X %02X %02X", i ? ", " : "", array[i].time,
-                  statusOf(m), data1Of(m), data2Of(m));
+    std::snprintf(buf, sizeof buf, "%s%d:%02X %02X %02X", i ? ", " : "", array[i].time, statusOf(m),
+                  data1Of(m), data2Of(m));
     out += buf;
   }
   return out;
