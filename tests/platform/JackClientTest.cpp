@@ -1,0 +1,105 @@
+// The program's one JACK client against a private JACK server: its ports, lists and
+// connections, messages in and out, and the server going away under it.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+#include "JackServer.h"
+#include "platform/JackClient.h"
+#include "platform/JackMidiPorts.h"
+#include "support/Shell.h"
+
+namespace sonvel::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+using JackClientTest = JackServerTest;
+
+// Every port of the server with its type, from the server's own listing tool.
+std::string listedPorts() {
+  return runShell("jack_lsp").out;
+}
+
+TEST_F(JackClientTest, PortsBelongToOneClientAndConnectByName) {
+  JackClient client("Sonvel");
+  ASSERT_TRUE(client.open());
+  JackMidiOutPort out(client, "out");
+  JackMidiInPort in(client, "in");
+  ASSERT_TRUE(out.open());
+  ASSERT_TRUE(in.open());
+  EXPECT_EQ(out.fullName(), "Sonvel:out");
+  EXPECT_EQ(in.fullName(), "Sonvel:in");
+
+  const std::string ports = listedPorts();
+  EXPECT_NE(ports.find("Sonvel:out\n"), std::string::npos) << ports;
+  EXPECT_NE(ports.find("Sonvel:in\n"), std::string::npos) << ports;
+  EXPECT_EQ(ports.find("Sonvel-"), std::string::npos) << "a second client of ours: " << ports;
+
+  // A patchbay's tool wires our output to our input by name; a message then goes round.
+  EXPECT_EQ(runShell("jack_connect Sonvel:out Sonvel:in").exitCode, 0);
+  std::mutex lock;
+  std::vector<uint32_t> received;
+  in.setReceiver([&](uint32_t message) {
+    std::lock_guard guard(lock);
+    received.push_back(message);
+  });
+  bool arrived = false;
+  for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
+    out.send(0x403C91);
+    out.send(0x05C3);  // a program change: two bytes
+    arrived = waitFor(
+        [&] {
+          std::lock_guard guard(lock);
+          return received.size() >= 2;
+        },
+        2s);
+  }
+  ASSERT_TRUE(arrived);
+  std::lock_guard guard(lock);
+  EXPECT_EQ(received[0], 0x403C91u);
+  EXPECT_EQ(received[1], 0x05C3u);
+}
+
+TEST_F(JackClientTest, ListsOtherClientsMidiPortsOnlyByDirection) {
+  ChildProcess capture({"jack_midi_dump", "capture"});
+  ASSERT_TRUE(waitFor([] { return listedPorts().find("capture:input") != std::string::npos; }, 5s));
+  JackClient client("Sonvel");
+  ASSERT_TRUE(client.open());
+  JackMidiInPort in(client, "in");
+  ASSERT_TRUE(in.open());
+
+  const std::vector<std::string> destinations = client.otherMidiPorts(JackPortIsInput);
+  EXPECT_EQ(destinations, std::vector<std::string>{"capture:input"});
+  // Our own input and the audio ports are not in either list.
+  EXPECT_TRUE(client.otherMidiPorts(JackPortIsOutput).empty());
+}
+
+TEST_F(JackClientTest, ServerGoingAwayCallsTheHandlerOnceAndCloseDoesNotWait) {
+  JackClient client("Sonvel");
+  ASSERT_TRUE(client.open());
+  JackMidiOutPort out(client, "out");
+  ASSERT_TRUE(out.open());
+  std::atomic<int> notices{0};
+  client.setShutdownHandler([&] { ++notices; });
+
+  server.reset();
+  ASSERT_TRUE(waitFor([&] { return notices > 0; }, 5s));
+  EXPECT_FALSE(client.isOpen());
+  out.send(0x403C90);  // lost, but harmless
+
+  const auto start = std::chrono::steady_clock::now();
+  out.close();
+  client.close();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms)
+      << "closing waited for the gone server";
+  EXPECT_EQ(notices, 1);
+  EXPECT_TRUE(client.otherMidiPorts(JackPortIsInput).empty());
+}
+
+}  // namespace
+}  // namespace sonvel::test
