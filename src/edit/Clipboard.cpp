@@ -63,7 +63,7 @@ std::vector<int32_t> selectedNoteEnds(const EventStore& store) {
   }
   // Pairing each note, last to first, with the first end after it that no later note took is
   // bracket matching: one forward pass with a stack of waiting notes per channel and key. An
-  // end is what findNoteEnd accepts: status 0x8n or 0x9n with velocity 0.
+  // end is what findNoteEnd accepts (isNoteEnd).
   constexpr size_t NONE = SIZE_MAX;
   std::vector<size_t> top(16 * 256, NONE);
   std::vector<size_t> below(notes.size(), NONE);
@@ -91,7 +91,7 @@ std::vector<int32_t> selectedNoteEnds(const EventStore& store) {
       ++waiting;
     }
     const uint32_t message = song[p].message;
-    if ((message & 0x7F0060u) != 0 || waiting == 0) continue;
+    if (waiting == 0 || !isNoteEnd(message)) continue;
     const uint32_t g = groupOf(message);
     if (top[g] == NONE) continue;
     const size_t i = top[g];

@@ -113,9 +113,9 @@ void copyPlayBufferToInsert(EventStore& store) {
 
 int32_t findNoteEnd(const EventStore& store, int32_t noteOn) {
   const EventArray& song = store.songEvents;
-  const uint32_t wanted = song[noteOn].message & 0xFF6Fu;
+  const uint32_t start = song[noteOn].message;
   for (int32_t p = noteOn + 1; p < song.count; ++p) {
-    if ((song[p].message & 0x7FFF6Fu) == wanted) return p;
+    if (endsNoteOf(start, song[p].message)) return p;
   }
   return 0;
 }

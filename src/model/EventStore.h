@@ -87,8 +87,8 @@ void restoreUndo(EventStore& store);
 void copySongToPlayBuffer(EventStore& store);
 void copyPlayBufferToInsert(EventStore& store);
 
-// Position of the event that ends the note-on at position noteOn: the first later event of the
-// same channel and key with status 0x8n or 0x9n and velocity 0. 0 when there is none.
+// Position of the event that ends the note-on at position noteOn: the first later note end
+// (endsNoteOf) of the same channel and key. 0 when there is none.
 int32_t findNoteEnd(const EventStore& store, int32_t noteOn);
 
 }  // namespace sonvel

@@ -33,6 +33,16 @@ inline constexpr uint32_t packMessage(uint32_t status, uint32_t data1, uint32_t 
 inline constexpr bool isSoundingNoteOn(uint32_t message) {
   return kindOf(message) == 0x90u && data2Of(message) != 0;
 }
+// A note end: a note-off (0x8n) whatever its release velocity, or a note-on with velocity 0.
+// Files often end notes with a release velocity such as 0x40, so the velocity of a note-off
+// never matters.
+inline constexpr bool isNoteEnd(uint32_t message) {
+  return kindOf(message) == 0x80u || (kindOf(message) == 0x90u && data2Of(message) == 0);
+}
+// Whether message ends a note started by noteOn: a note end of the same channel and key.
+inline constexpr bool endsNoteOf(uint32_t noteOn, uint32_t message) {
+  return (message & 0xFF0Fu) == (noteOn & 0xFF0Fu) && isNoteEnd(message);
+}
 
 // Status byte used inside an edit to mark an event for removal; never survives an operation.
 inline constexpr uint32_t REMOVAL_MARK = 0xF0;

@@ -86,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {0, 1, 2},
                  "0:90 3C 40, 0:90 40 40, 0:90 43 40, 400:80 43 00, 400:80 40 00, 400:80 3C 00"},
-        CopyCase{"NoteWithoutEndCopiedAlone", "0:90 3C 40, 50:80 3C 40", 0, {0}, "0:90 3C 40"},
+        CopyCase{"NoteWithoutEndCopiedAlone",
+                 "0:90 3C 40, 50:81 3C 00, 60:A0 3C 00",
+                 0,
+                 {0},
+                 "0:90 3C 40"},
         CopyCase{"UnselectedNotesStayOut",
                  "0:90 3C 40, 0:90 3E 40, 90:80 3E 00, 100:80 3C 00",
                  0,
@@ -165,6 +169,21 @@ TEST(ClipboardTest, CutRemovesTheSelectedNotesOnlyAndKeepsTheSnapshot) {
   EXPECT_EQ(f.clipboard(), "100:90 3C 50, 200:80 3C 00");
   EXPECT_TRUE(f.store.selectedNotes.empty());
   EXPECT_EQ(f.undo(), "5:90 40 40");
+}
+
+TEST(ClipboardTest, NotesEndedWithAReleaseVelocityKeepTheirEndsThroughCopyCutAndPaste) {
+  EditFixture f("1000:90 3C 40, 1100:90 3E 50, 1200:80 3C 40, 1300:80 3E 7F", 1000, 2000);
+  selectInRectangle(f.store, f.selection);
+  copySelection(f.store, f.selection);
+  EXPECT_EQ(f.clipboard(), "0:90 3C 40, 100:90 3E 50, 200:80 3C 40, 300:80 3E 7F");
+
+  cutSelection(f.store, f.selection);
+  EXPECT_EQ(f.song(), "");
+  EXPECT_EQ(f.clipboard(), "0:90 3C 40, 100:90 3E 50, 200:80 3C 40, 300:80 3E 7F");
+
+  f.selection.selectionStart = 5000;
+  ASSERT_TRUE(pasteClipboard(f.store, f.selection));
+  EXPECT_EQ(f.song(), "5000:90 3C 40, 5100:90 3E 50, 5200:80 3C 40, 5300:80 3E 7F");
 }
 
 TEST(ClipboardTest, CopyThenPasteDoublesTheNotesAroundTheSongsEqualTimes) {

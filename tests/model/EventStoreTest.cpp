@@ -94,16 +94,25 @@ TEST(EventStore, UndoSurvivesNewAndRepeats) {
   EXPECT_EQ(dump(store.songEvents), "0:90 3C 40, 100:80 3C 00");
 }
 
-TEST(EventStore, FindNoteEnd) {
+TEST(EventStore, FindNoteEndTakesTheFirstNoteEndOfTheSameChannelAndKey) {
+  struct Case {
+    const char* song;
+    int32_t end;
+  } cases[] = {
+      // A note-off ends the note whatever its release velocity; other channels and keys do not.
+      {"0:90 3C 40, 5:81 3C 00, 6:80 3D 00, 7:80 3C 40", 3},
+      {"0:90 3C 40, 5:80 3C 7F", 1},
+      // A note-on ends it only with velocity 0.
+      {"0:90 3C 40, 5:90 3C 01, 6:90 3C 00", 2},
+      // Key pressure of velocity 0 is not an end.
+      {"0:90 3C 40, 5:A0 3C 00", 0},
+      {"0:95 3C 40, 5:85 3C 00", 1},
+  };
   EventStore store(16);
-  // 0: note-on C4 ch0; 1: release velocity 64 (does not end it); 2: other channel;
-  // 3: other key; 4: note-on velocity 0 ends it.
-  fill(store.songEvents, "0:90 3C 40, 5:80 3C 40, 6:81 3C 00, 7:80 3D 00, 8:90 3C 00");
-  EXPECT_EQ(findNoteEnd(store, 0), 4);
-  fill(store.songEvents, "0:90 3C 40, 5:80 3C 40");
-  EXPECT_EQ(findNoteEnd(store, 0), 0);
-  fill(store.songEvents, "0:95 3C 40, 5:85 3C 00");
-  EXPECT_EQ(findNoteEnd(store, 0), 1);
+  for (const Case& c : cases) {
+    fill(store.songEvents, c.song);
+    EXPECT_EQ(findNoteEnd(store, 0), c.end) << c.song;
+  }
 }
 
 TEST(EventStore, AppendLimitedStopsTwoShortOfCapacity) {
