@@ -1,7 +1,9 @@
 #pragma once
 
 // The Delete submenu and the measure operations. All keep songEvents in time order; a
-// reversed range counts as empty. Afterwards selectedNotes is rebuilt from the rectangle.
+// reversed range counts as empty. A deletion keeps the selected notes it does not remove
+// selected (so one that removes nothing leaves selectedNotes as it was); Insert > Measure
+// rebuilds selectedNotes from the rectangle.
 // None changes the selection range, the clipboard, the text lists or the channel programs.
 // UI thread only.
 

@@ -80,6 +80,14 @@ TEST_F(RunCommand, OpensSavesAndGoesOnAfterAFailedOpen) {
   EXPECT_TRUE(fs::exists(dir / "halved.mid"));
 }
 
+// A Delete command with nothing to remove between a selection and Select All: Cut then takes
+// only the note the rectangle selected.
+TEST_F(RunCommand, ADeletionThatRemovesNothingKeepsTheSelection) {
+  const CliResult result = run("delete-keeps-selection.txt");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  expectDumps(result, "delete-keeps-selection.expected");
+}
+
 TEST_F(RunCommand, ABadLineStopsTheScriptWithItsNumber) {
   const CliResult unknown = run("unknown-line.txt");
   EXPECT_EQ(unknown.exitCode, 2);

@@ -107,16 +107,33 @@ TEST(DeletionsTest, DeleteMeasureFarBeforeTheSongStartKeepsLateEvents) {
   EXPECT_EQ(f.song(), "4000:90 3C 40, 199999000:80 3C 00");
 }
 
-TEST(DeletionsTest, TheSelectionIsRebuiltFromTheRectangle) {
-  EditFixture f("0:90 3C 40, 3300:90 3E 40, 3400:80 3E 00, 6500:90 40 40, 6600:80 40 00", 3200,
-                6400);
-  selectInRectangle(f.store, f.selection);
-  ASSERT_EQ(f.store.selectedNotes, std::vector<int32_t>{1});
-  deleteTimeRange(f.store, f.selection);
-  // The selected note is gone; the note moved into the range is what the rectangle now holds.
-  EXPECT_EQ(f.song(), "0:90 3C 40, 3300:90 40 40, 3400:80 40 00");
-  EXPECT_EQ(f.store.selectedNotes, std::vector<int32_t>{1});
+// The rectangle would select only the note at 3300; the selection holds two others, in the
+// order it was built.
+TEST(DeletionsTest, DeletionsKeepTheSelectedNotesTheyDoNotRemove) {
+  EditFixture f(
+      "0:90 3C 40, 100:B0 07 64, 3300:90 3E 40, 3400:80 3E 00, 6500:90 40 40, 6600:80 40 00, "
+      "6700:81 40 00",
+      0, 6400);
+  f.store.selectedNotes = {4, 0};
+  deleteKindInRange(f.store, f.selection, 0xE0);  // nothing to remove
+  EXPECT_EQ(f.store.selectedNotes, (std::vector<int32_t>{4, 0}));
   deleteKindInRange(f.store, f.selection, 0xB0);
+  EXPECT_EQ(f.store.selectedNotes, (std::vector<int32_t>{3, 0}));
+  f.selection.selectionStart = 3200;
+  deleteTimeRange(f.store, f.selection);
+  EXPECT_EQ(f.song(), "0:90 3C 40, 3300:90 40 40, 3400:80 40 00, 3500:81 40 00");
+  EXPECT_EQ(f.store.selectedNotes, (std::vector<int32_t>{1, 0}));
+  f.selection.currentChannel = 1;
+  deleteCurrentChannel(f.store, f.selection);
+  EXPECT_EQ(f.store.selectedNotes, (std::vector<int32_t>{1, 0}));
+  // A selected note that a deletion removes leaves the selection.
+  f.selection.currentChannel = 0;
+  f.selection.selectionStart = 0;
+  f.selection.selectionEnd = 3200;
+  deleteTimeRange(f.store, f.selection);
+  EXPECT_EQ(f.song(), "100:90 40 40, 200:80 40 00");
+  EXPECT_EQ(f.store.selectedNotes, (std::vector<int32_t>{0}));
+  // Insert > Measure moves no event out of its place and selects what the rectangle holds.
   insertTimeGap(f.store, f.selection);
   EXPECT_TRUE(f.store.selectedNotes.empty());
 }
