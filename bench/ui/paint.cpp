@@ -1,11 +1,12 @@
-// A full paint of the note view on a 1,000,000-event song: scrolled to the song's middle, and
-// at the end of the scroll range, where the walk passes almost every event before it reaches the
-// bottom row. The reference measured in the same run is the plain copy of a backdrop that
-// every paint starts with.
+// A full paint of the note view on 1,000,000-event songs: scrolled to the song's middle, to its
+// last page and to the end of the scroll range, once with every note ended and once with none
+// ended (a song of note-ons alone, where each visible note has to learn that it has no end).
+// The reference measured in the same run is the plain copy of a backdrop that every paint
+// starts with.
 //
 //   bench_ui_paint --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 //
-// Compare each paint's median with BackdropCopy's median.
+// Compare each paint's median with BackdropCopy's median; a full paint stays under 5 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "edit/Clipboard.h"
 #include "ui/ViewCanvas.h"
 
 namespace sonvel {
@@ -21,18 +23,21 @@ namespace {
 
 constexpr int32_t SONG_EVENTS = 1000000;
 
-// Eight channels of notes spread over the whole scroll range (4608 steps of 100 ms), a note
-// every 3.7 ms with lengths of 50 to 450 ms, a controller every 8 notes and a pitch-wheel event
-// every 16. Channel 0, shown, holds an eighth of them: about 50 notes per 100 rows.
-void fillSong(AppState& app) {
+// Eight channels of notes, a note every 3.7 ms with lengths of 50 to 450 ms (about 28 minutes,
+// 16,900 steps of 100 ms), a controller every 8 notes and a pitch-wheel event every 16. Channel
+// 0, shown, holds an eighth of them: about 50 notes per 100 rows. Without ends the note-ons
+// alone fill the million events.
+void fillSong(AppState& app, bool withEnds) {
   std::vector<TimedMessage> events;
   events.reserve(SONG_EVENTS + 16);
   for (uint32_t i = 0; static_cast<int32_t>(events.size()) < SONG_EVENTS; ++i) {
     const auto time = static_cast<int32_t>(i * 37 / 10);
     const uint32_t channel = i % 8, key = 24 + (i * 7) % 80;
     events.push_back({time, packMessage(0x90 + channel, key, 20 + i % 100)});
-    events.push_back(
-        {time + 50 + static_cast<int32_t>((i * 37) % 400), packMessage(0x80 + channel, key, 0)});
+    if (withEnds) {
+      events.push_back(
+          {time + 50 + static_cast<int32_t>((i * 37) % 400), packMessage(0x80 + channel, key, 0)});
+    }
     if (i % 8 == 0) events.push_back({time, packMessage(0xB0 + channel, 7, i % 128)});
     if (i % 16 == 0) events.push_back({time, packMessage(0xE0 + channel, 0, i % 128)});
   }
@@ -46,39 +51,71 @@ void fillSong(AppState& app) {
 }
 
 struct Fixture {
-  Fixture() {
+  explicit Fixture(bool withEnds) {
     buildBackdrops(canvas, loadViewFonts());
-    fillSong(app);
+    fillSong(app, withEnds);
+    markSongChanged(app.view, app.store, app.timing);
+    // The index is built once after each change of the song, not in each paint.
+    currentNoteEnds(app.view, app.store);
   }
   AppState app;
   ViewCanvas canvas;
 };
 
-Fixture& fixture() {
-  static Fixture shared;
-  return shared;
+Fixture& fixture(bool withEnds) {
+  static Fixture ended(true);
+  if (withEnds) return ended;
+  static Fixture endless(false);
+  return endless;
 }
 
-void paintAt(benchmark::State& state, int32_t scrollStep) {
-  Fixture& f = fixture();
+enum class Place { Middle, LastPage, End };
+
+void paintAt(benchmark::State& state, bool withEnds, Place place) {
+  Fixture& f = fixture(withEnds);
+  const int32_t maximum = scrollMaximum(f.app.store, f.app.timing);
+  const int32_t scrollStep = place == Place::Middle     ? maximum / 2
+                             : place == Place::LastPage ? maximum - 2 * SCROLL_PAGE
+                                                        : maximum;
   f.app.view.scrollStep = scrollStep;
   // A selection over the view, as after Select All, so the marks are drawn too.
   f.app.selection = {scrollStep * 100, (scrollStep + 512) * 100, 0, 896, 0};
+  selectInRectangle(f.app.store, f.app.selection);
   for (auto _ : state) {
     paintView(f.canvas, f.app, false, 0, f.app.view.playLineY);
     benchmark::DoNotOptimize(f.canvas.canvas.constBits());
   }
+  state.counters["scrollStep"] = scrollStep;
 }
 
 void PaintMiddle(benchmark::State& state) {
-  paintAt(state, 2048);
+  paintAt(state, true, Place::Middle);
+}
+void PaintLastPage(benchmark::State& state) {
+  paintAt(state, true, Place::LastPage);
 }
 void PaintEnd(benchmark::State& state) {
-  paintAt(state, 4096);
+  paintAt(state, true, Place::End);
+}
+void PaintLastPageNoEnds(benchmark::State& state) {
+  paintAt(state, false, Place::LastPage);
+}
+void PaintEndNoEnds(benchmark::State& state) {
+  paintAt(state, false, Place::End);
+}
+
+// Not a paint: the one rebuild of the note-end index that follows each change of the song.
+void RebuildNoteEnds(benchmark::State& state) {
+  Fixture& f = fixture(true);
+  NoteEndIndex index;
+  for (auto _ : state) {
+    index.build(f.app.store.songEvents);
+    benchmark::DoNotOptimize(index.endOf(0));
+  }
 }
 
 void BackdropCopy(benchmark::State& state) {
-  Fixture& f = fixture();
+  Fixture& f = fixture(true);
   for (auto _ : state) {
     f.canvas.canvas = f.canvas.noteBackdrop;
     f.canvas.canvas.detach();
@@ -88,7 +125,11 @@ void BackdropCopy(benchmark::State& state) {
 
 BENCHMARK(BackdropCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintMiddle)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintLastPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintLastPageNoEnds)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintEndNoEnds)->Unit(benchmark::kMillisecond);
+BENCHMARK(RebuildNoteEnds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sonvel

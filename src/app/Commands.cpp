@@ -132,6 +132,7 @@ void runOpen(AppState& app, UserInterface& ui) {
   openCommand(app, ui);
   selectInRectangle(app.store, app.selection);
   ui.refreshChannelPicker();
+  ui.refreshInstrumentPicker();  // the file may have set the channel's program
 }
 
 void runSaveAs(AppState& app, UserInterface& ui) {
@@ -407,6 +408,8 @@ void dispatchCommand(AppState& app, UserInterface& ui, int id, int notification,
   const CommandRow* row = findRow(id);
   if (!row) return;
   row->run(app, ui);
+  // Any command may have changed the song; rebuilding the note ends once more costs little.
+  markSongChanged(app.view, app.store, app.timing);
   if (row->repaint == Repaint::View) ui.repaintView();
 }
 

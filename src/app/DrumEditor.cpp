@@ -212,6 +212,7 @@ void openDrumEditor(AppState& app, UserInterface& ui) {
   if (app.selection.currentChannel != DRUM_CHANNEL) {
     app.selection.currentChannel = DRUM_CHANNEL;
     ui.refreshChannelPicker();
+    ui.refreshInstrumentPicker();
     // The selected notes are those of the channel shown.
     selectInRectangle(app.store, app.selection);
   }

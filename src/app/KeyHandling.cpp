@@ -116,6 +116,7 @@ void keyPressed(AppState& app, UserInterface& ui, HeldKeyNotes& held, const KeyS
 
   const bool repaint =
       stroke.ctrl ? runCtrlKey(app, ui, key) : runEditingKey(app, ui, key, stroke.shift);
+  markSongChanged(app.view, app.store, app.timing);
   if (repaint) ui.repaintView();
 }
 

@@ -24,7 +24,7 @@ int32_t scaled127(double fraction) {
 }
 
 void setScroll(AppState& app, UserInterface& ui, int32_t step) {
-  app.view.scrollStep = std::clamp(step, int32_t{0}, int32_t{MAX_SCROLL_STEP});
+  app.view.scrollStep = std::clamp(step, int32_t{0}, scrollMaximum(app.store, app.timing));
   ui.repaintView();
 }
 
@@ -58,6 +58,7 @@ void velocityDrag(AppState& app, UserInterface& ui, int y) {
     TimedMessage& event = events[position];
     event.message = (event.message & 0xFFFFu) + (static_cast<uint32_t>(velocity) << 16);
   }
+  markSongChanged(app.view, app.store, app.timing);  // velocity 0 turns a note into an end
   ui.repaintView();
 }
 
@@ -80,7 +81,8 @@ void mouseMoved(AppState& app, UserInterface& ui, int x, int y) {
     // above the view can reach before the song start.
     app.selection.selectionEnd = timeAtRow(view, app.timing, y);
     app.selection.selectionRight = x;
-    if (y > AUTO_SCROLL_BELOW && view.scrollStep < MAX_SCROLL_STEP - AUTO_SCROLL_STEPS) {
+    const int32_t maximum = scrollMaximum(app.store, app.timing);
+    if (y > AUTO_SCROLL_BELOW && view.scrollStep < maximum - AUTO_SCROLL_STEPS) {
       view.scrollStep += AUTO_SCROLL_STEPS;
     }
     if (y < AUTO_SCROLL_ABOVE && view.scrollStep > AUTO_SCROLL_STEPS) {
@@ -122,7 +124,7 @@ void scrollbarScroll(AppState& app, UserInterface& ui, ScrollRequest request, in
       return;
     case ScrollRequest::ThumbPosition:
     case ScrollRequest::ThumbTrack:
-      setScroll(app, ui, static_cast<uint16_t>(position));
+      setScroll(app, ui, position);
       return;
     default:
       return;

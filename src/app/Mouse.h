@@ -44,7 +44,8 @@ enum class ScrollRequest {
   Bottom,
   EndScroll
 };
-// position is the thumb's 16-bit position, read only for the two thumb requests. The page,
+// position is the thumb's position, read only for the two thumb requests and limited to the
+// scroll range. The page,
 // top, bottom and end requests change nothing.
 void scrollbarScroll(AppState& app, UserInterface& ui, ScrollRequest request, int position);
 

@@ -119,6 +119,7 @@ void auditionPatternSong(AppState& app) {
 void finishPlayback(AppState& app, UserInterface& ui) {
   if (app.transport.recording) keepOrDiscardRecording(app, ui);
   app.transport.recording = 0;
+  markSongChanged(app.view, app.store, app.timing);
   ui.repaintView();
 }
 

@@ -144,7 +144,7 @@ MainWindow::MainWindow(AppState& app, UserInterface& ui) : app_(app), ui_(ui) {
 
   scrollbar_ = new QScrollBar(Qt::Vertical, client_);
   scrollbar_->setGeometry(896, 32, 24, 512);
-  scrollbar_->setRange(0, MAX_SCROLL_STEP);
+  scrollbar_->setRange(0, scrollMaximum(app_.store, app_.timing));
   scrollbar_->setPageStep(1);
   scrollbar_->setSingleStep(4);
   scrollbar_->setValue(app_.view.scrollStep);
@@ -283,11 +283,13 @@ QAction* MainWindow::menuAction(int id) const {
 
 void MainWindow::repaintView() {
   syncScrollbar();
+  fullPaintPending_ = true;
   noteView_->update();
 }
 
 void MainWindow::repaintWindow() {
   syncScrollbar();
+  fullPaintPending_ = true;
   client_->update();
   noteView_->update();
 }
@@ -412,32 +414,54 @@ void MainWindow::scrollbarAction(int action) {
   scrollbar_->setSliderPosition(app_.view.scrollStep);
 }
 
+// The range follows the song: every change of the song asks for a repaint, which comes here.
 void MainWindow::syncScrollbar() {
-  if (scrollbar_->value() == app_.view.scrollStep) return;
+  const int32_t maximum = scrollMaximum(app_.store, app_.timing);
+  app_.view.scrollStep = std::min(app_.view.scrollStep, maximum);
+  if (scrollbar_->maximum() == maximum && scrollbar_->value() == app_.view.scrollStep) return;
   const QSignalBlocker block(scrollbar_);
+  scrollbar_->setMaximum(maximum);
   scrollbar_->setValue(app_.view.scrollStep);
 }
 
 // ---------------------------------------------------------------------------------------------
 // 5. Painting
 
+// During playback a repaint request (a scroll, an edit, a page turn, a new Play) redraws the
+// whole view with the play line on top; otherwise only the line moves.
 bool MainWindow::render() {
   if (!app_.transport.devicesReady) return false;
   const bool playing = app_.transport.playing != 0;
-  const int32_t now = playing ? static_cast<int32_t>(songTimeNow(app_.engine, app_.transport)) : 0;
-  paintView(canvas_, app_, playing, now, app_.view.playLineY);
+  const bool full = fullPaintPending_ || !playing;
+  fullPaintPending_ = false;
+  if (!playing) {
+    paintView(canvas_, app_, false, 0, app_.view.playLineY);
+  } else if (full) {
+    paintViewWithPlayLine(canvas_, app_, playbackTime(), app_.view.playLineY);
+  } else {
+    paintView(canvas_, app_, true, playbackTime(), app_.view.playLineY);
+  }
   return true;
 }
 
+int32_t MainWindow::playbackTime() const {
+  return static_cast<int32_t>(songTimeNow(app_.engine, app_.transport));
+}
+
 // One display frame during playback: only the rows of the old and the new play line are
-// redrawn, and nothing when the line stays in its row.
+// redrawn, and nothing when the line stays in its row. When the line runs off the bottom of
+// the view, the view turns the page to it.
 void MainWindow::playbackFrame() {
   if (!app_.transport.playing) {
     frameTimer_->stop();
-    noteView_->update();
+    repaintView();
     return;
   }
-  const int32_t now = static_cast<int32_t>(songTimeNow(app_.engine, app_.transport));
+  const int32_t now = playbackTime();
+  if (turnPageToPlayLine(app_.view, app_.timing, now, scrollMaximum(app_.store, app_.timing))) {
+    repaintView();
+    return;
+  }
   const int32_t row = std::clamp(rowOfTime(app_.view, app_.timing, now), VIEW_TOP, VIEW_BOTTOM);
   const int32_t old = app_.view.playLineY;
   if (row == old) return;

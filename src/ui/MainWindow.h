@@ -91,6 +91,7 @@ class MainWindow : public QMainWindow {
   void syncScrollbar();
   void scrollbarAction(int action);
   void playbackFrame();
+  int32_t playbackTime() const;
   void shutDown();
 
   AppState& app_;
@@ -107,6 +108,7 @@ class MainWindow : public QMainWindow {
   std::map<int, QPushButton*> buttons_;
   std::map<int, QAction*> actions_;
   bool shutDown_ = false;
+  bool fullPaintPending_ = true;  // the next paint redraws the whole view, also while playing
 };
 
 }  // namespace sonvel

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "app/AppState.h"
 #include "data/NameTables.h"
@@ -163,10 +164,14 @@ void drawMeasureLabel(QPainter& painter, const ViewFonts& fonts, const AppState&
   drawTextAt(painter, 0, 576 - TOP, label);
 }
 
-void drawGridLines(QPainter& painter, const ViewState& view, const SongTiming& timing) {
-  const int32_t stepsPerMeasure = timing.stepsPerMeasure;
+void drawGridLines(QPainter& painter, const AppState& app) {
+  const ViewState& view = app.view;
+  const int32_t stepsPerMeasure = app.timing.stepsPerMeasure;
   if (!view.zoomed) {
-    for (int32_t s = 0; s < 4640; s += stepsPerMeasure) {
+    // Lines are drawn down to the bottom of the view at the end of the scroll range.
+    const int32_t last = scrollMaximum(app.store, app.timing) + (VIEW_BOTTOM - TOP);
+    const int32_t first = std::max(0, view.scrollStep - stepsPerMeasure);
+    for (int32_t s = first - first % stepsPerMeasure; s < last; s += stepsPerMeasure) {
       const int32_t y = TOP + s - view.scrollStep;
       if (y >= 33 && y <= 543) horizontalLine(painter, 0, VIEW_WIDTH, y, BLACK);
     }
@@ -181,12 +186,44 @@ void drawGridLines(QPainter& painter, const ViewState& view, const SongTiming& t
   }
 }
 
+// The first event of the song at or after time.
+int32_t firstEventAt(const EventArray& events, int64_t time) {
+  const TimedMessage* found = std::partition_point(
+      events.begin(), events.end(), [time](const TimedMessage& e) { return e.time < time; });
+  return static_cast<int32_t>(found - events.begin());
+}
+
+// The earliest time whose row lies below the top row of the view.
+int64_t firstTimeBelowTop(const AppState& app) {
+  return (int64_t{app.view.scrollStep} + 1) * app.timing.msPerStep;
+}
+
+// A note-on above the view without an end is drawn as a one-row mark on the view's top row.
+void drawEndlessNotesAbove(QPainter& painter, const AppState& app, const NoteEndIndex& ends) {
+  const int channel = app.selection.currentChannel;
+  const int64_t below = firstTimeBelowTop(app);
+  for (int key = 0; key < 256; ++key) {
+    if (ends.firstEndlessNote(channel, key) < below) {
+      painter.fillRect(KEY_WIDTH * key, 0, 6, 1, NOTE_OUTLINE);
+    }
+  }
+}
+
 // Draws the channel's notes and ticks; returns at the first note-on at or below the bottom.
+// The walk starts at the first note that reaches into the view or the first event below its
+// top row, whichever comes first: nothing earlier shows but the marks of notes without ends.
 void drawEvents(QPainter& painter, const AppState& app) {
   const EventStore& store = app.store;
   const EventArray& events = store.songEvents;
   const int channel = app.selection.currentChannel;
-  for (int32_t i = 0; i < events.count; ++i) {
+  const NoteEndIndex& ends = currentNoteEnds(app.view, store);
+  const int64_t below = firstTimeBelowTop(app);
+  drawEndlessNotesAbove(painter, app, ends);
+  const int32_t reaching =
+      below > INT32_MAX ? NoteEndIndex::NONE
+                        : ends.firstNoteEndingAtOrAfter(channel, static_cast<int32_t>(below));
+  const int32_t start = std::min(reaching, firstEventAt(events, below));
+  for (int32_t i = start; i < events.count; ++i) {
     const TimedMessage& event = events[i];
     const uint32_t message = event.message;
     if (channelOf(message) != channel) continue;
@@ -197,7 +234,7 @@ void drawEvents(QPainter& painter, const AppState& app) {
       if (data2 == 0) continue;
       const int32_t top = std::max(rowOfTime(app.view, app.timing, event.time), VIEW_TOP);
       if (top >= VIEW_BOTTOM) return;
-      const int32_t end = findNoteEnd(store, i);
+      const int32_t end = ends.endOf(i);
       int32_t bottom = top + 1;
       if (end != 0) {
         bottom =
@@ -226,7 +263,14 @@ void drawEvents(QPainter& painter, const AppState& app) {
 
 void drawSelectedMarks(QPainter& painter, const AppState& app) {
   const EventArray& events = app.store.songEvents;
-  for (int32_t position : app.store.selectedNotes) {
+  const std::vector<int32_t>& selected = app.store.selectedNotes;
+  // The selected notes are in song order: skip those above the view without walking them.
+  const int64_t below = firstTimeBelowTop(app);
+  const auto first = std::partition_point(selected.begin(), selected.end(), [&](int32_t p) {
+    return p >= 0 && p < events.count && events[p].time < below;
+  });
+  for (auto at = first; at != selected.end(); ++at) {
+    const int32_t position = *at;
     if (position < 0 || position >= events.count) continue;
     const int32_t y = rowOfTime(app.view, app.timing, events[position].time);
     if (y <= VIEW_TOP) continue;
@@ -282,11 +326,19 @@ void xorLine(QImage& canvas, int clientRow) {
   horizontalLine(painter, 0, VIEW_WIDTH, clientRow, WHITE);
 }
 
+int32_t playLineRow(const AppState& app, int32_t songTimeNow) {
+  return std::clamp(rowOfTime(app.view, app.timing, songTimeNow), VIEW_TOP, VIEW_BOTTOM);
+}
+
+bool rowInView(int32_t clientRow) {
+  return clientRow > VIEW_TOP && clientRow < VIEW_BOTTOM;
+}
+
 void movePlayLine(ViewCanvas& view, const AppState& app, int32_t songTimeNow, int32_t& playLineY) {
-  const int32_t y = std::clamp(rowOfTime(app.view, app.timing, songTimeNow), VIEW_TOP, VIEW_BOTTOM);
+  const int32_t y = playLineRow(app, songTimeNow);
   if (y == playLineY) return;
-  if (playLineY >= 33 && playLineY <= 543) xorLine(view.canvas, playLineY);
-  if (y > VIEW_TOP && y < VIEW_BOTTOM) xorLine(view.canvas, y);
+  if (rowInView(playLineY)) xorLine(view.canvas, playLineY);
+  if (rowInView(y)) xorLine(view.canvas, y);
   playLineY = y;
 }
 
@@ -330,11 +382,19 @@ void paintView(ViewCanvas& view, const AppState& app, bool playing, int32_t song
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, false);
   drawMeasureLabel(painter, view.fonts, app);
-  drawGridLines(painter, app.view, app.timing);
+  drawGridLines(painter, app);
   drawEvents(painter, app);
   drawSelectedMarks(painter, app);
   drawLyrics(painter, view.fonts, app);
   drawSelectionRectangle(painter, app);
+}
+
+void paintViewWithPlayLine(ViewCanvas& view, const AppState& app, int32_t songTimeNow,
+                           int32_t& playLineY) {
+  paintView(view, app, false, 0, playLineY);
+  if (view.canvas.isNull()) return;
+  playLineY = playLineRow(app, songTimeNow);
+  if (rowInView(playLineY)) xorLine(view.canvas, playLineY);
 }
 
 }  // namespace sonvel

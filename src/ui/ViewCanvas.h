@@ -47,4 +47,9 @@ void releaseBackdrops(ViewCanvas& view);
 void paintView(ViewCanvas& view, const AppState& app, bool playing, int32_t songTimeNow,
                int32_t& playLineY);
 
+// A full paint during playback: the song as paintView draws it when idle, then the XOR play line
+// at the row of songTimeNow, which playLineY takes.
+void paintViewWithPlayLine(ViewCanvas& view, const AppState& app, int32_t songTimeNow,
+                           int32_t& playLineY);
+
 }  // namespace sonvel
