@@ -133,6 +133,16 @@ TEST_F(Dispatch, NewEmptiesTheSongAndKeepsChannelProgramsSelectionAndUndo) {
   EXPECT_EQ(ui.viewRepaints, 1);
 }
 
+// The view keeps its place across New and Open unless it lies beyond the new song's range.
+TEST_F(Dispatch, NewKeepsTheScrollPositionOnlyWithinTheNewRange) {
+  for (const auto& [before, after] : {std::pair{5000, 4096}, std::pair{4000, 4000}}) {
+    test::fill(app.store.songEvents, "0:90 3C 40, 900000:80 3C 00");
+    app.view.scrollStep = before;
+    run(CMD_NEW);
+    EXPECT_EQ(app.view.scrollStep, after) << before;
+  }
+}
+
 TEST_F(Dispatch, UndoRestoresTheSnapshotAndRepaints) {
   test::fill(app.store.songEvents, "0:90 3C 40");
   test::fill(app.store.undoBuffer, "5:B0 07 64");

@@ -260,5 +260,34 @@ TEST_F(MouseTest, ScrollbarLinesAndThumbMoveThePagesDoNothing) {
   }
 }
 
+// A song whose last event lies at 10 minutes (step 6000 of 100 ms) stretches the range to
+// 6000 + one page; every way of scrolling stops there, and the drag's auto-scroll 8 before.
+TEST_F(MouseTest, EveryScrollStopsAtTheLongSongsLastStepPlusOnePage) {
+  fill(app.store.songEvents, "599000:90 3C 40, 600000:80 3C 00");
+  ASSERT_EQ(scrollMaximum(app.store, app.timing), 6512);
+  view.scrollStep = 6500;
+  wheelScroll(app, ui, -120);
+  EXPECT_EQ(view.scrollStep, 6512);
+  view.scrollStep = 6510;
+  scrollbarScroll(app, ui, ScrollRequest::LineDown, 0);
+  EXPECT_EQ(view.scrollStep, 6512);
+  scrollbarScroll(app, ui, ScrollRequest::ThumbTrack, 70000);  // past 16 bits: limited too
+  EXPECT_EQ(view.scrollStep, 6512);
+  for (const auto& [before, after] : {std::pair{6503, 6511}, std::pair{6504, 6504}}) {
+    view.scrollStep = before;
+    view.dragging = 1;
+    mouseMoved(app, ui, 50, 600);
+    EXPECT_EQ(view.scrollStep, after) << before;
+  }
+  // A lyric later than every event counts too; a shorter song keeps the least range.
+  app.store.lyricList.append(1000000)->setText("end");
+  EXPECT_EQ(scrollMaximum(app.store, app.timing), 10512);
+  app.timing.msPerStep = 200;
+  EXPECT_EQ(scrollMaximum(app.store, app.timing), 5512);
+  app.store.lyricList.clear();
+  fill(app.store.songEvents, "1000:90 3C 40");
+  EXPECT_EQ(scrollMaximum(app.store, app.timing), 4096);
+}
+
 }  // namespace
 }  // namespace sonvel
