@@ -10,10 +10,6 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 
 namespace sonvel {
 
-// The General MIDI soundfont the built-in synthesizer loads: the largest one installed, or an
-// empty string when there is none.
-std::string findGmSoundFont();
-
 // The system's default output: a General MIDI synthesizer sounding through the audio server
 // (the driver is chosen explicitly: pulseaudio, then pipewire, then alsa; a JACK server is never
 // started for it). send() is safe from any thread.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "midiio/Player.h"
+#include "midiio/SoundFonts.h"
 #include "platform/BuiltInSynth.h"
 
 namespace sonvel::test {
