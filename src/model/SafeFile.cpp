@@ -66,30 +66,53 @@ std::string SaveResult::reason() const {
   return ok ? std::string() : std::strerror(error);
 }
 
-SaveResult saveFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
-  if (path.empty() || path.back() == '/') return {false, EISDIR};
-  const std::string directory = directoryOf(path);
-  std::string tempName;
-  int fd = createTemporary(directory, baseNameOf(path), tempName);
-  if (fd < 0) return {false, errno};
-
-  auto fail = [&](int error) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(tempName.c_str());
-    return SaveResult{false, error};
-  };
+PendingFile::PendingFile(const std::string& path) : path_(path) {
+  if (path.empty() || path.back() == '/') {
+    error_ = EISDIR;
+    return;
+  }
+  directory_ = directoryOf(path);
+  fd_ = createTemporary(directory_, baseNameOf(path), tempName_);
+  if (fd_ < 0) {
+    error_ = errno;
+    return;
+  }
   // A replaced file keeps its permission bits.
   struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0 && ::fchmod(fd, existing.st_mode & 07777) != 0)
-    return fail(errno);
-  if (!writeAll(fd, bytes)) return fail(errno);
-  if (::fsync(fd) != 0) return fail(errno);
-  int closed = ::close(fd);
-  fd = -1;
+  if (::stat(path.c_str(), &existing) == 0 && ::fchmod(fd_, existing.st_mode & 07777) != 0)
+    fail(errno);
+}
+
+PendingFile::~PendingFile() {
+  if (fd_ >= 0) fail(0);
+}
+
+SaveResult PendingFile::fail(int error) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!tempName_.empty()) ::unlink(tempName_.c_str());
+  tempName_.clear();
+  error_ = error;
+  return {false, error};
+}
+
+SaveResult PendingFile::commit() {
+  if (fd_ < 0) return {false, error_};
+  if (::fsync(fd_) != 0) return fail(errno);
+  const int closed = ::close(fd_);
+  fd_ = -1;
   if (closed != 0) return fail(errno);
-  if (::rename(tempName.c_str(), path.c_str()) != 0) return fail(errno);
-  syncDirectory(directory);
+  if (::rename(tempName_.c_str(), path_.c_str()) != 0) return fail(errno);
+  tempName_.clear();
+  syncDirectory(directory_);
   return {true, 0};
+}
+
+SaveResult saveFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+  PendingFile file(path);
+  if (file.fd() < 0) return {false, file.error()};
+  if (!writeAll(file.fd(), bytes)) return {false, errno};
+  return file.commit();
 }
 
 }  // namespace sonvel

@@ -19,4 +19,31 @@ struct SaveResult {
 // usual permissions (0666 less the umask); a replaced file keeps its permission bits.
 SaveResult saveFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 
+// A file written in pieces that replaces the file at path only when committed, with the same
+// guarantees as saveFileAtomically: until commit() succeeds, path is left as it was, and a
+// pending file that is destroyed uncommitted removes its temporary file.
+class PendingFile {
+ public:
+  // Creates the temporary file beside path; fd() is -1 when that failed.
+  explicit PendingFile(const std::string& path);
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  // The temporary file to write to, or -1 (then error() holds the errno of the failure).
+  int fd() const { return fd_; }
+  int error() const { return error_; }
+  // Flushes the temporary file to disk and renames it over path.
+  SaveResult commit();
+
+ private:
+  SaveResult fail(int error);
+
+  std::string path_;
+  std::string directory_;
+  std::string tempName_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+
 }  // namespace sonvel
