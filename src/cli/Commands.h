@@ -18,6 +18,7 @@ int dumpCommand(const Arguments& args);
 int runCommand(const Arguments& args);
 int convertCommand(const Arguments& args);
 int drumsCommand(const Arguments& args);
+int renderCommand(const Arguments& args);
 
 // The records as the program has them right after start-up (default timing, default track
 // names, the drum bank's start-up values). Allocated on the heap: the drum bank alone is 62 KiB.

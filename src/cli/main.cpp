@@ -22,6 +22,8 @@ constexpr Subcommand SUBCOMMANDS[] = {
     {"run", "SCRIPT", sonvel::cli::runCommand},
     {"convert", "IN.mid OUT.mid", sonvel::cli::convertCommand},
     {"drums", "IN.mid OUT.vdr", sonvel::cli::drumsCommand},
+    {"render", "IN.mid OUT.wav|OUT.flac [--sound-font FILE] [--rate HZ]",
+     sonvel::cli::renderCommand},
 };
 
 int usage() {

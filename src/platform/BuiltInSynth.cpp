@@ -3,29 +3,16 @@
 #include <fluidsynth.h>
 
 #include <cstdlib>
-#include <filesystem>
+
+#include "midiio/SoundFonts.h"
+#include "render/FluidSynthMessages.h"
 
 namespace sonvel {
 namespace {
 
-// Larger and better soundfonts first.
-constexpr const char* SOUNDFONTS[] = {
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",
-    "/usr/share/sounds/sf2/default-GM.sf2",
-};
-
 constexpr const char* AUDIO_DRIVERS[] = {"pulseaudio", "pipewire", "alsa"};
 
 }  // namespace
-
-std::string findGmSoundFont() {
-  for (const char* path : SOUNDFONTS) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) return path;
-  }
-  return {};
-}
 
 BuiltInSynth::~BuiltInSynth() {
   close();
@@ -34,10 +21,7 @@ BuiltInSynth::~BuiltInSynth() {
 bool BuiltInSynth::createSynth(int sampleRate) {
   const std::string soundFont = findGmSoundFont();
   if (soundFont.empty()) return false;
-  // Failures are reported by the result; the library's own log would only repeat them.
-  fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
-  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-  fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+  silenceFluidSynthLog();
   settings_ = new_fluid_settings();
   if (!settings_) return false;
   fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
@@ -75,36 +59,7 @@ void BuiltInSynth::renderOffline(float* left, float* right, int frames) {
 }
 
 void BuiltInSynth::send(uint32_t message) {
-  if (!synth_) return;
-  const int channel = static_cast<int>(message & 0x0F);
-  const int data1 = static_cast<int>((message >> 8) & 0x7F);
-  const int data2 = static_cast<int>((message >> 16) & 0x7F);
-  switch (message & 0xF0) {
-    case 0x80:
-      fluid_synth_noteoff(synth_, channel, data1);
-      break;
-    case 0x90:
-      // A note-on of velocity 0 ends the note; the library takes it as a note-off.
-      fluid_synth_noteon(synth_, channel, data1, data2);
-      break;
-    case 0xA0:
-      fluid_synth_key_pressure(synth_, channel, data1, data2);
-      break;
-    case 0xB0:
-      fluid_synth_cc(synth_, channel, data1, data2);
-      break;
-    case 0xC0:
-      fluid_synth_program_change(synth_, channel, data1);
-      break;
-    case 0xD0:
-      fluid_synth_channel_pressure(synth_, channel, data1);
-      break;
-    case 0xE0:
-      fluid_synth_pitch_bend(synth_, channel, data1 | (data2 << 7));
-      break;
-    default:
-      break;
-  }
+  if (synth_) sendToFluidSynth(synth_, message);
 }
 
 void BuiltInSynth::close() {
