@@ -153,11 +153,11 @@ TEST_F(SaveCommandTest, LyricsBesideChannelSixteenReadBackFromTheirOwnTrack) {
 // Their views of the song of makeSong are compared as whole text.
 
 TEST_F(SaveCommandTest, MidicsvReadsTheWrittenFileAsWritten) {
-  if (::access("/usr/bin/midicsv", X_OK) != 0) GTEST_SKIP() << "midicsv is not installed";
+  ASSERT_TRUE(test::toolsOnPath({"midicsv"}));
   makeSong();
   const std::string path = (dir / "song.mid").string();
   ASSERT_TRUE(writeMidiFile(path, app.store, app.timing, app.channelPrograms, ui));
-  const auto [csv, status] = run("/usr/bin/midicsv '" + path + "' 2>&1");
+  const auto [csv, status] = run("midicsv '" + path + "' 2>&1");
   EXPECT_EQ(status, 0);
 
   auto emptyTrack = [](int c) {
@@ -193,8 +193,8 @@ TEST_F(SaveCommandTest, MidoReadsTheWrittenFileAsWritten) {
   // Debian's interpreter, where python3-mido is installed, whatever python3 comes first on PATH.
   const std::string python =
       ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-  if (run(python + " -c 'import mido' 2>/dev/null").second != 0)
-    GTEST_SKIP() << "python3-mido is not installed";
+  ASSERT_EQ(run(python + " -c 'import mido' 2>/dev/null").second, 0)
+      << "python3-mido is missing (scripts/setup.sh installs it)";
   makeSong();
   const std::string path = (dir / "song.mid").string();
   ASSERT_TRUE(writeMidiFile(path, app.store, app.timing, app.channelPrograms, ui));

@@ -14,6 +14,7 @@
 #include "platform/BuiltInSynth.h"
 #include "support/EngineFakes.h"
 #include "support/FakeUserInterface.h"
+#include "support/Shell.h"
 #include "support/SongText.h"
 
 namespace sonvel::test {
@@ -46,6 +47,7 @@ double rmsBetween(const std::string& path, std::uintmax_t from, std::uintmax_t t
 // A private sound server with a null sink, its monitor recorded to a file: what the built-in
 // synthesizer plays through the server, as the server hears it.
 TEST(SoundEndToEnd, ASongSoundsThroughTheAudioServerUntilStop) {
+  ASSERT_TRUE(toolsOnPath({"pulseaudio", "pactl", "parec"}));
   const std::string dir = makeTempDir();
   const std::string socket = dir + "/native";
   setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace sonvel::test {
@@ -15,5 +18,10 @@ ShellResult runShell(const std::string& command);
 
 // The whole file as bytes; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
+
+// Success when every named program is found on PATH; otherwise a failure that names the
+// missing ones. scripts/setup.sh installs every tool a test needs, so a test asserts this
+// rather than skipping: a missing tool must fail the run, never pass it over.
+::testing::AssertionResult toolsOnPath(std::initializer_list<const char*> names);
 
 }  // namespace sonvel::test

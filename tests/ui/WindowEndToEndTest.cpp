@@ -11,6 +11,7 @@
 #include <string>
 
 #include "QtTestApp.h"
+#include "support/Shell.h"
 
 namespace sonvel {
 namespace {
@@ -29,12 +30,9 @@ const unsigned char SONG[] = {
     0x00, 0xFF, 0x2F, 0x00,                                                // end of track
 };
 
-bool haveTools() {
-  return std::system("command -v xvfb-run xdotool import pulseaudio >/dev/null 2>&1") == 0;
-}
-
 TEST(WindowEndToEnd, OpenedSongShowsInTheRealWindow) {
-  if (!haveTools()) GTEST_SKIP() << "xvfb-run, xdotool, imagemagick or pulseaudio missing";
+  ASSERT_TRUE(
+      test::toolsOnPath({"bash", "xvfb-run", "xauth", "Xvfb", "xdotool", "import", "pulseaudio"}));
   test::qtTestApp();
   QTemporaryDir work;
   ASSERT_TRUE(work.isValid());
