@@ -15,6 +15,7 @@
 #include "platform/RtMidiPorts.h"
 #include "support/EngineFakes.h"
 #include "support/FakeUserInterface.h"
+#include "support/Shell.h"
 #include "support/SongText.h"
 
 namespace sonvel::test {
@@ -50,6 +51,7 @@ struct Probe {
 class MidiPortsEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(toolsOnPath({"jackd", "jack_wait"}));
     const std::string name = "sonvel-test-" + std::to_string(getpid());
     setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
     setenv("JACK_NO_START_SERVER", "1", 1);
@@ -126,6 +128,62 @@ TEST_F(MidiPortsEndToEnd, NotesPlayOutAndNotesSentInAreRecordedEchoedAndKept) {
   bool kept = false;
   for (const TimedMessage& e : app.store.songEvents) kept = kept || e.message == 0x504094;
   EXPECT_TRUE(kept);
+
+  shutDownMidiDevices(app);
+  posts.drain();
+}
+
+// The threads of the real-port path at once: the player's thread sends a long song while
+// the input thread records and echoes the notes sent in (the thread sanitizer build runs this).
+TEST_F(MidiPortsEndToEnd, RecordingEchoesInputWhileTheSongPlays) {
+  Probe probe;
+  SteadyClock clock;
+  RtMidiOutputPort output(MidiService::JackOnly);
+  RtMidiInputPort input(clock, MidiService::JackOnly);
+  ThreadTickDriver ticker;
+  QueuePost posts;
+  FakeUserInterface ui;
+  AppState app{1024};
+  app.engine.output = &output;
+  app.engine.input = &input;
+  app.engine.clock = &clock;
+  app.engine.ticker = &ticker;
+  app.engine.uiPost = &posts;
+  app.transport.metronomeOn = 0;
+  startUpMidiDevices(app, ui);
+  ASSERT_EQ(app.transport.devicesReady, 1);
+
+  // Eight seconds of short notes on channel 3, one every 40 ms.
+  EventArray& song = app.store.songEvents;
+  for (int32_t i = 0; i < 200; ++i) {
+    song[2 * i] = {40 * i, packMessage(0x92, 0x3C, 0x64)};
+    song[2 * i + 1] = {40 * i + 20, packMessage(0x82, 0x3C, 0)};
+  }
+  song.count = 400;
+  app.selection.currentChannel = 4;
+  app.transport.echoMidiIn = 1;
+  recordSong(app, ui);
+  EXPECT_TRUE(probe.receive({0x92, 0x3C, 0x64}, 2s));
+
+  // Notes sent in on channel 2 come back on the current channel between the song's notes.
+  int echoed = 0;
+  for (unsigned char key = 0x40; key < 0x45; ++key) {
+    const std::vector<unsigned char> noteOn{0x91, key, 0x50};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      probe.out.sendMessage(&noteOn);
+      if (probe.receive({0x94, key, 0x50}, 1s)) {
+        ++echoed;
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(echoed, 5);
+
+  ui.yesNoAnswers = {true};
+  stopSong(app, ui);
+  int kept = 0;
+  for (const TimedMessage& e : app.store.songEvents) kept += (e.message & 0xFF) == 0x94;
+  EXPECT_GE(kept, 5);
 
   shutDownMidiDevices(app);
   posts.drain();
