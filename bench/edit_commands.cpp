@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "QuickRun.h"
 #include "edit/Clipboard.h"
 #include "edit/Deletions.h"
 #include "edit/Inserts.h"
@@ -168,13 +169,16 @@ void runCommand(benchmark::State& state, const Command& command) {
 
 int main(int argc, char** argv) {
   // Sizes outer, commands inner: each size's song is generated once.
-  for (int64_t size : {250000, 1000000}) {
+  const bool quick = sonvel::bench::quickRun();
+  const std::vector<int64_t> sizes =
+      quick ? std::vector<int64_t>{2000} : std::vector<int64_t>{250000, 1000000};
+  for (int64_t size : sizes) {
     for (const sonvel::Command& command : sonvel::commands()) {
       benchmark::RegisterBenchmark(command.name, sonvel::runCommand, command)
           ->Arg(size)
           ->Unit(benchmark::kMillisecond)
-          ->Iterations(5)
-          ->Repetitions(5)
+          ->Iterations(quick ? 1 : 5)
+          ->Repetitions(quick ? 1 : 5)
           ->ReportAggregatesOnly(true);
     }
   }

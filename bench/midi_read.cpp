@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "QuickRun.h"
 #include "app/AppState.h"
 #include "app/OpenCommand.h"
 #include "drums/DrumBank.h"
@@ -320,10 +321,15 @@ int main(int argc, char** argv) {
       (std::filesystem::temp_directory_path() / ("sonvel-midi-read-" + std::to_string(getpid())))
           .string();
   std::filesystem::create_directories(dir);
-  writeFile(dir + "/read16.mid", generateFile(16, 62500));
-  writeFile(dir + "/read128.mid", generateFile(128, 8000));
-  int failed = comparePaired("16 tracks x 62500", dir + "/read16.mid", 11);
-  failed |= comparePaired("128 tracks x 8000", dir + "/read128.mid", 11);
+  const int perTrack16 = sonvel::bench::sizeFor(62500, 500);
+  const int perTrack128 = sonvel::bench::sizeFor(8000, 60);
+  const int runs = sonvel::bench::sizeFor(11, 1);
+  writeFile(dir + "/read16.mid", generateFile(16, perTrack16));
+  writeFile(dir + "/read128.mid", generateFile(128, perTrack128));
+  int failed =
+      comparePaired("16 tracks x " + std::to_string(perTrack16), dir + "/read16.mid", runs);
+  failed |=
+      comparePaired("128 tracks x " + std::to_string(perTrack128), dir + "/read128.mid", runs);
   std::filesystem::remove_all(dir);
   return failed;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "QuickRun.h"
 #include "app/AppState.h"
 #include "app/OpenCommand.h"
 #include "midifile/MidiFileWriter.h"
@@ -17,7 +18,7 @@ namespace {
 
 using namespace sonvel;
 
-constexpr int32_t SONG_EVENTS = 1000000;
+const int32_t SONG_EVENTS = sonvel::bench::sizeFor(1000000, 2000);
 
 struct Silent : MessageSink {
   void showMessage(const UserMessage&) override {}

@@ -1,6 +1,6 @@
 // The player's timing against a reference, and the cost of recording one message.
 //
-//   bench_player_lateness [--seconds=N]   (default 60)
+//   bench_player_lateness [--seconds=N]   (default 60; 1 in a quick run, which judges no target)
 //
 // Plays a dense song of N seconds with the real clock and tick thread into a port that stamps
 // each message, and measures each event's lateness (sent time minus due time, the due time
@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "QuickRun.h"
 #include "midiio/MidiEngine.h"
 #include "midiio/Player.h"
 #include "midiio/Recorder.h"
@@ -55,6 +56,7 @@ class StampingPort : public MidiOutput {
   }
   void close() override {}
   const std::vector<int64_t>& stamps() const { return stamps_; }
+  size_t sent() const { return count_; }
 
  private:
   std::vector<int64_t> stamps_;
@@ -113,7 +115,8 @@ std::vector<double> latenessOf(const std::vector<TimedMessage>& song, const Stam
 
 // The player and the reference play the song at the same time, so that both meet the same load
 // of the machine; both mostly sleep.
-void measureLateness(const std::vector<TimedMessage>& song, Summary& player, Summary& reference,
+// False when the player did not send every event of the song.
+bool measureLateness(const std::vector<TimedMessage>& song, Summary& player, Summary& reference,
                      double& cpuShare) {
   EventStore store(static_cast<int32_t>(song.size()) + 16);
   std::copy(song.begin(), song.end(), store.playBuffer.data());
@@ -146,8 +149,14 @@ void measureLateness(const std::vector<TimedMessage>& song, Summary& player, Sum
   ticks.join();
   referenceThread.join();
   cpuShare = static_cast<double>(ticks.cpuNs()) / static_cast<double>(wall);
+  // The player ends with its own silencing messages after the song's events.
+  if (port.sent() < song.size()) {
+    std::printf("the player sent %zu of the song's %zu events\n", port.sent(), song.size());
+    return false;
+  }
   player = summarise(latenessOf(song, port, start));
   reference = summarise(latenessOf(song, referencePort, referenceStart));
+  return true;
 }
 
 // Nanoseconds per recordShortMessage call with echo off, median of five runs of 1M calls.
@@ -157,7 +166,7 @@ double recordCostNs() {
   TransportState transport;
   std::vector<double> runs;
   for (int run = 0; run < 5; ++run) {
-    constexpr int calls = 1000000;
+    const int calls = bench::sizeFor(1000000, 1000);
     const int64_t begin = nowNs();
     for (int i = 0; i < calls; ++i) {
       if (store.insertBuffer.count >= store.insertBuffer.capacity() - 2) {
@@ -175,7 +184,7 @@ double recordCostNs() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int seconds = 60;
+  int seconds = bench::sizeFor(60, 1);
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--seconds=", 10) == 0)
       seconds = std::max(1, std::atoi(argv[i] + 10));
@@ -185,7 +194,7 @@ int main(int argc, char** argv) {
 
   double cpuShare = 0;
   Summary player{}, reference{};
-  measureLateness(song, player, reference, cpuShare);
+  if (!measureLateness(song, player, reference, cpuShare)) return 1;
   const double recordNs = recordCostNs();
 
   std::printf("lateness (ms)   p50     p99     max\n");
@@ -194,10 +203,11 @@ int main(int argc, char** argv) {
   std::printf("tick thread CPU: %.3f%% of one core\n", cpuShare * 100);
   std::printf("recordShortMessage: %.1f ns per call\n", recordNs);
 
+  // A quick run's timings mean nothing: they are shown, never judged.
   bool met = true;
   auto check = [&](bool ok, const char* what) {
     std::printf("%s: %s\n", what, ok ? "met" : "MISSED");
-    met = met && ok;
+    met = met && (ok || bench::quickRun());
   };
   check(player.p50 <= reference.p50 + 3.0, "median lateness <= reference + 3 ms");
   check(player.p99 <= reference.p99 + 6.0, "p99 lateness <= reference + 6 ms");

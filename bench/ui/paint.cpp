@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "QuickRun.h"
 #include "app/AppState.h"
 #include "edit/Clipboard.h"
 #include "ui/ViewCanvas.h"
@@ -21,7 +22,7 @@
 namespace sonvel {
 namespace {
 
-constexpr int32_t SONG_EVENTS = 1000000;
+const int32_t SONG_EVENTS = bench::sizeFor(1000000, 20000);
 
 // Eight channels of notes, a note every 3.7 ms with lengths of 50 to 450 ms (about 28 minutes,
 // 16,900 steps of 100 ms), a controller every 8 notes and a pitch-wheel event every 16. Channel

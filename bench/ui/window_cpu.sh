@@ -4,8 +4,13 @@
 # two-minute song plays, against the same program idle for as long, measured in the same run.
 #
 #   xvfb-run -a -s "-screen 0 1280x800x24" bench/ui/window_cpu.sh BUILD_DIR [SECONDS]
+#
+# SECONDS defaults to 10, or 1 in a quick run (SONVEL_BENCH_QUICK=1), which only shows that the
+# program starts, opens the song and plays it.
 set -euo pipefail
-build=$1 seconds=${2:-10}
+default_seconds=10
+[ "${SONVEL_BENCH_QUICK:-0}" = 0 ] || default_seconds=1
+build=$1 seconds=${2:-$default_seconds}
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/xdg HOME=$work JACK_NO_START_SERVER=1 QT_QPA_PLATFORM=xcb
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
