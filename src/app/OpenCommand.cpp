@@ -7,7 +7,10 @@ namespace sonvel {
 FileDialogRequest openFileRequest(const std::string& lastOpenPath) {
   FileDialogRequest request;
   request.title = "Open Midi File";
-  request.filters = {{" MIDI Files", "*.mid"}, {" Karaoke Files", "*.kar"}};
+  // Every kind the reader takes first, so that karaoke files show without a change of filter.
+  request.filters = {{"MIDI files", "*.mid;*.midi;*.kar"},
+                     {" MIDI Files", "*.mid;*.midi"},
+                     {" Karaoke Files", "*.kar"}};
   request.defaultExtension = ".mid";
   request.lastPath = lastOpenPath;
   request.save = false;

@@ -8,8 +8,9 @@
 
 namespace sonvel {
 
-// The open-file dialog of File > Open: title "Open Midi File", MIDI and karaoke filters, default
-// extension ".mid", starting from the remembered path.
+// The open-file dialog of File > Open: title "Open Midi File", a filter of every MIDI kind
+// first, then MIDI and karaoke files alone, default extension ".mid", starting from the
+// remembered path.
 FileDialogRequest openFileRequest(const std::string& lastOpenPath);
 
 // Opens a song as File > Open does once a path is chosen: empties the song, reads the file and

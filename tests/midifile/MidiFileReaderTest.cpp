@@ -366,8 +366,10 @@ TEST(OpenCommand, AsksWithTheOpenDialogAndOpensAndRemembersTheChosenPath) {
   ASSERT_EQ(ui.fileDialogs.size(), 2u);
   const FileDialogRequest& request = ui.fileDialogs[0];
   EXPECT_EQ(request.title, "Open Midi File");
-  EXPECT_EQ(request.filters, (std::vector<std::pair<std::string, std::string>>{
-                                 {" MIDI Files", "*.mid"}, {" Karaoke Files", "*.kar"}}));
+  EXPECT_EQ(request.filters,
+            (std::vector<std::pair<std::string, std::string>>{{"MIDI files", "*.mid;*.midi;*.kar"},
+                                                              {" MIDI Files", "*.mid;*.midi"},
+                                                              {" Karaoke Files", "*.kar"}}));
   EXPECT_EQ(request.defaultExtension, ".mid");
   EXPECT_EQ(request.lastPath, "/songs/last.mid");
   EXPECT_FALSE(request.save);

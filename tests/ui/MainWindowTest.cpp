@@ -27,6 +27,7 @@
 #include "app/CommandIds.h"
 #include "app/Commands.h"
 #include "app/MenuTable.h"
+#include "app/OpenCommand.h"
 #include "support/EngineFakes.h"
 #include "support/SongText.h"
 #include "ui/MainWindow.h"
@@ -356,25 +357,45 @@ TEST_F(MainWindowTest, AboutBoxAndMessageBoxesShowTheirTexts) {
   EXPECT_FALSE(answer);
 }
 
+// The names a file dialog lists, once it has listed at least `atLeast` of them (or waited 3 s).
+QStringList namesListed(QFileDialog& dialog, int atLeast) {
+  QStringList names;
+  auto* list = dialog.findChild<QAbstractItemView*>("listView");
+  if (list == nullptr) return {"no list"};
+  auto rows = [list] { return list->model()->rowCount(list->rootIndex()); };
+  if (!QTest::qWaitFor([&] { return rows() >= atLeast; }, 3000)) names << "(too few)";
+  for (int row = 0; row < rows(); ++row) {
+    names << list->model()->index(row, 0, list->rootIndex()).data().toString();
+  }
+  return names;
+}
+
 TEST_F(MainWindowTest, FileDialogsAskWithTitleFiltersAndDefaultExtension) {
   QTemporaryDir folder;
   const QString existing = folder.filePath("song.mid");
-  QFile(existing).open(QIODevice::WriteOnly);
-  FileDialogRequest request{
-      "Open Midi File", {{" MIDI Files", "*.mid"}, {" Karaoke Files", "*.kar"}}, ".mid", "", false};
+  for (const char* name : {"song.mid", "LOUD.MID", "words.kar", "Long.Midi", "notes.txt"}) {
+    QFile(folder.filePath(name)).open(QIODevice::WriteOnly);
+  }
+  FileDialogRequest request = openFileRequest(existing.toStdString());
   QStringList filters;
   QString title;
+  QStringList shown;
   whenModalOpens([&](QWidget* widget) {
     auto* dialog = qobject_cast<QFileDialog*>(widget);
     ASSERT_NE(dialog, nullptr);
     title = dialog->windowTitle();
     filters = dialog->nameFilters();
+    // The first filter shows every MIDI kind, whatever the case of its name.
+    shown = namesListed(*dialog, 4);
     dialog->selectFile(existing);
     static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept checks the name
   });
   EXPECT_EQ(ui.choosePath(request), existing.toStdString());
   EXPECT_EQ(title, "Open Midi File");
-  EXPECT_EQ(filters, (QStringList{"MIDI Files (*.mid)", "Karaoke Files (*.kar)"}));
+  EXPECT_EQ(filters, (QStringList{"MIDI files (*.mid *.midi *.kar)", "MIDI Files (*.mid *.midi)",
+                                  "Karaoke Files (*.kar)"}));
+  shown.sort();
+  EXPECT_EQ(shown, (QStringList{"LOUD.MID", "Long.Midi", "song.mid", "words.kar"}));
 
   // Save: a name without extension gets ".mid"; Cancel gives nothing.
   request.title = "Save Midi File";
