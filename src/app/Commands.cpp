@@ -49,12 +49,13 @@ int32_t toggle(Flag& flag) {
   return value;
 }
 
-void toggleChecked(UserInterface& ui, int id, auto& flag) {
+void toggleChecked(UserInterface& ui, CommandId id, auto& flag) {
   ui.setMenuCheck(id, toggle(flag) != 0);
 }
 
 // Pitch Wheel and Mod Wheel exclude each other; Volume goes with either.
-void toggleMouseWheelAction(UserInterface& ui, int id, int32_t& flag, int otherId, int32_t& other) {
+void toggleMouseWheelAction(UserInterface& ui, CommandId id, int32_t& flag, CommandId otherId,
+                            int32_t& other) {
   toggleChecked(ui, id, flag);
   if (flag && other) {
     other = 0;
@@ -235,27 +236,27 @@ void runExit(AppState&, UserInterface& ui) {
 }
 
 void runZoom(AppState& app, UserInterface& ui) {
-  toggleChecked(ui, CMD_ZOOM, app.view.zoomed);
+  toggleChecked(ui, CommandId::Zoom, app.view.zoomed);
 }
 void runMetronome(AppState& app, UserInterface& ui) {
-  toggleChecked(ui, CMD_METRONOME, app.transport.metronomeOn);
+  toggleChecked(ui, CommandId::Metronome, app.transport.metronomeOn);
 }
 void runAlignRecording(AppState& app, UserInterface& ui) {
-  toggleChecked(ui, CMD_ALIGN_RECORDING, app.transport.alignRecording);
+  toggleChecked(ui, CommandId::AlignRecording, app.transport.alignRecording);
 }
 void runEchoMidiIn(AppState& app, UserInterface& ui) {
-  toggleChecked(ui, CMD_ECHO_MIDI_IN, app.transport.echoMidiIn);
+  toggleChecked(ui, CommandId::EchoMidiIn, app.transport.echoMidiIn);
 }
 void runMouseVolume(AppState& app, UserInterface& ui) {
-  toggleChecked(ui, CMD_MOUSE_VOLUME, app.view.mouseActionVolume);
+  toggleChecked(ui, CommandId::MouseVolume, app.view.mouseActionVolume);
 }
 void runMousePitchWheel(AppState& app, UserInterface& ui) {
-  toggleMouseWheelAction(ui, CMD_MOUSE_PITCH_WHEEL, app.view.mouseActionPitchWheel,
-                         CMD_MOUSE_MOD_WHEEL, app.view.mouseActionModWheel);
+  toggleMouseWheelAction(ui, CommandId::MousePitchWheel, app.view.mouseActionPitchWheel,
+                         CommandId::MouseModWheel, app.view.mouseActionModWheel);
 }
 void runMouseModWheel(AppState& app, UserInterface& ui) {
-  toggleMouseWheelAction(ui, CMD_MOUSE_MOD_WHEEL, app.view.mouseActionModWheel,
-                         CMD_MOUSE_PITCH_WHEEL, app.view.mouseActionPitchWheel);
+  toggleMouseWheelAction(ui, CommandId::MouseModWheel, app.view.mouseActionModWheel,
+                         CommandId::MousePitchWheel, app.view.mouseActionPitchWheel);
 }
 
 // 4. The pickers ----------------------------------------------------------------------------
@@ -304,7 +305,7 @@ enum class Repaint {
 using Handler = void (*)(AppState&, UserInterface&);
 
 struct CommandRow {
-  int id;
+  CommandId id;
   Handler run;
   Repaint repaint;
 };
@@ -313,69 +314,70 @@ struct CommandRow {
 // for the view after the dialog, whatever its outcome.
 constexpr CommandRow COMMAND_TABLE[] = {
     // File
-    {CMD_NEW, runNew, Repaint::View},
-    {CMD_OPEN, runOpen, Repaint::View},
-    {CMD_SAVE_AS, runSaveAs, Repaint::None},
-    {CMD_EXIT, runExit, Repaint::None},
+    {CommandId::New, runNew, Repaint::View},
+    {CommandId::Open, runOpen, Repaint::View},
+    {CommandId::SaveAs, runSaveAs, Repaint::None},
+    {CommandId::Exit, runExit, Repaint::None},
     // Edit
-    {CMD_UNDO, runUndo, Repaint::View},
-    {CMD_CUT, runCut, Repaint::View},
-    {CMD_COPY, runCopy, Repaint::None},
-    {CMD_PASTE, runPaste, Repaint::View},
-    {CMD_PASTE_TRANSPOSE, valueCommand<ValueKind::PasteTranspose, applyPasteTranspose>,
+    {CommandId::Undo, runUndo, Repaint::View},
+    {CommandId::Cut, runCut, Repaint::View},
+    {CommandId::Copy, runCopy, Repaint::None},
+    {CommandId::Paste, runPaste, Repaint::View},
+    {CommandId::PasteTranspose, valueCommand<ValueKind::PasteTranspose, applyPasteTranspose>,
      Repaint::View},
-    {CMD_PASTE_VOLUME, valueCommand<ValueKind::PasteVolume, applyPasteVolume>, Repaint::View},
-    {CMD_PASTE_REPEATING, runPasteRepeating, Repaint::View},
-    {CMD_SUSTAIN, runControllerSpan<CC_SUSTAIN>, Repaint::View},
-    {CMD_PORTAMENTO, runPortamento, Repaint::View},
-    {CMD_SOSTENUTO, runControllerSpan<CC_SOSTENUTO>, Repaint::View},
-    {CMD_SOFT_PEDAL, runControllerSpan<CC_SOFT_PEDAL>, Repaint::View},
-    {CMD_LEGATO, runControllerSpan<CC_LEGATO>, Repaint::View},
-    {CMD_MODULATION, valueCommand<ValueKind::Modulation, applyModulation>, Repaint::None},
-    {CMD_PAN, valueCommand<ValueKind::Pan, applyPan>, Repaint::None},
-    {CMD_FADE_OUT, runFade<FadeDirection::Falling>, Repaint::View},
-    {CMD_FADE_IN, runFade<FadeDirection::Rising>, Repaint::View},
-    {CMD_TRILL, runTrill, Repaint::View},
-    {CMD_SLIDE, valueCommand<ValueKind::Slide, applySlide>, Repaint::View},
-    {CMD_STEP_NOTES, runStepNotes, Repaint::View},
-    {CMD_INSERT_MEASURE, runInsertMeasure, Repaint::View},
-    {CMD_DELETE_CONTROL_CHANGES, runDeleteKind<0xB0>, Repaint::View},
-    {CMD_DELETE_PATCH_CHANGES, runDeletePatchChanges, Repaint::View},
-    {CMD_DELETE_PITCH_WHEEL, runDeleteKind<0xE0>, Repaint::View},
-    {CMD_DELETE_PRESSURE, runDeletePressure, Repaint::View},
-    {CMD_DELETE_WHOLE_CHANNEL, runDeleteWholeChannel, Repaint::View},
-    {CMD_DELETE_MEASURE, runDeleteMeasure, Repaint::View},
-    {CMD_ALIGN_TO_BEAT, runAlignToBeat, Repaint::View},
-    {CMD_MODIFY_TRANSPOSE, valueCommand<ValueKind::ModifyTranspose, applyModifyTranspose>,
+    {CommandId::PasteVolume, valueCommand<ValueKind::PasteVolume, applyPasteVolume>, Repaint::View},
+    {CommandId::PasteRepeating, runPasteRepeating, Repaint::View},
+    {CommandId::Sustain, runControllerSpan<CC_SUSTAIN>, Repaint::View},
+    {CommandId::Portamento, runPortamento, Repaint::View},
+    {CommandId::Sostenuto, runControllerSpan<CC_SOSTENUTO>, Repaint::View},
+    {CommandId::SoftPedal, runControllerSpan<CC_SOFT_PEDAL>, Repaint::View},
+    {CommandId::Legato, runControllerSpan<CC_LEGATO>, Repaint::View},
+    {CommandId::Modulation, valueCommand<ValueKind::Modulation, applyModulation>, Repaint::None},
+    {CommandId::Pan, valueCommand<ValueKind::Pan, applyPan>, Repaint::None},
+    {CommandId::FadeOut, runFade<FadeDirection::Falling>, Repaint::View},
+    {CommandId::FadeIn, runFade<FadeDirection::Rising>, Repaint::View},
+    {CommandId::Trill, runTrill, Repaint::View},
+    {CommandId::Slide, valueCommand<ValueKind::Slide, applySlide>, Repaint::View},
+    {CommandId::StepNotes, runStepNotes, Repaint::View},
+    {CommandId::InsertMeasure, runInsertMeasure, Repaint::View},
+    {CommandId::DeleteControlChanges, runDeleteKind<0xB0>, Repaint::View},
+    {CommandId::DeletePatchChanges, runDeletePatchChanges, Repaint::View},
+    {CommandId::DeletePitchWheel, runDeleteKind<0xE0>, Repaint::View},
+    {CommandId::DeletePressure, runDeletePressure, Repaint::View},
+    {CommandId::DeleteWholeChannel, runDeleteWholeChannel, Repaint::View},
+    {CommandId::DeleteMeasure, runDeleteMeasure, Repaint::View},
+    {CommandId::AlignToBeat, runAlignToBeat, Repaint::View},
+    {CommandId::ModifyTranspose, valueCommand<ValueKind::ModifyTranspose, applyModifyTranspose>,
      Repaint::None},
-    {CMD_MODIFY_VOLUME, valueCommand<ValueKind::ModifyVolume, applyModifyVolume>, Repaint::None},
-    {CMD_VOLUME_PATTERN, runVolumePattern, Repaint::View},
-    {CMD_RANDOMIZE, runRandomize, Repaint::None},
-    {CMD_DETUNE, runDetune, Repaint::None},
-    {CMD_TRACK_NAME, editTrackNameCommand, Repaint::None},
-    {CMD_LYRIC, runLyric, Repaint::None},
-    {CMD_SELECT_ALL, runSelectAll, Repaint::View},
-    {CMD_ZOOM, runZoom, Repaint::View},
+    {CommandId::ModifyVolume, valueCommand<ValueKind::ModifyVolume, applyModifyVolume>,
+     Repaint::None},
+    {CommandId::VolumePattern, runVolumePattern, Repaint::View},
+    {CommandId::Randomize, runRandomize, Repaint::None},
+    {CommandId::Detune, runDetune, Repaint::None},
+    {CommandId::TrackName, editTrackNameCommand, Repaint::None},
+    {CommandId::Lyric, runLyric, Repaint::None},
+    {CommandId::SelectAll, runSelectAll, Repaint::View},
+    {CommandId::Zoom, runZoom, Repaint::View},
     // Midi; Play, Stop and Select Input repaint by themselves
-    {CMD_PLAY, playSong, Repaint::None},
-    {CMD_RECORD, recordSong, Repaint::None},
-    {CMD_STOP, stopSong, Repaint::None},
-    {CMD_METRONOME, runMetronome, Repaint::None},
-    {CMD_ALIGN_RECORDING, runAlignRecording, Repaint::None},
-    {CMD_ECHO_MIDI_IN, runEchoMidiIn, Repaint::None},
-    {CMD_TEMPO, valueCommand<ValueKind::Tempo, applyTempo>, Repaint::None},
-    {CMD_BEATS_PER_MEASURE, valueCommand<ValueKind::Beats, applyBeats>, Repaint::None},
-    {CMD_MOUSE_VOLUME, runMouseVolume, Repaint::None},
-    {CMD_MOUSE_PITCH_WHEEL, runMousePitchWheel, Repaint::None},
-    {CMD_MOUSE_MOD_WHEEL, runMouseModWheel, Repaint::None},
-    {CMD_EDIT_DRUMS, openDrumEditor, Repaint::View},
-    {CMD_SELECT_INPUT, selectInputDevice, Repaint::None},
+    {CommandId::Play, playSong, Repaint::None},
+    {CommandId::Record, recordSong, Repaint::None},
+    {CommandId::Stop, stopSong, Repaint::None},
+    {CommandId::Metronome, runMetronome, Repaint::None},
+    {CommandId::AlignRecording, runAlignRecording, Repaint::None},
+    {CommandId::EchoMidiIn, runEchoMidiIn, Repaint::None},
+    {CommandId::Tempo, valueCommand<ValueKind::Tempo, applyTempo>, Repaint::None},
+    {CommandId::BeatsPerMeasure, valueCommand<ValueKind::Beats, applyBeats>, Repaint::None},
+    {CommandId::MouseVolume, runMouseVolume, Repaint::None},
+    {CommandId::MousePitchWheel, runMousePitchWheel, Repaint::None},
+    {CommandId::MouseModWheel, runMouseModWheel, Repaint::None},
+    {CommandId::EditDrums, openDrumEditor, Repaint::View},
+    {CommandId::SelectInput, selectInputDevice, Repaint::None},
     // Help
-    {CMD_HELP_INDEX, runHelp, Repaint::None},
-    {CMD_ABOUT, runAbout, Repaint::None},
+    {CommandId::HelpIndex, runHelp, Repaint::None},
+    {CommandId::About, runAbout, Repaint::None},
 };
 
-const CommandRow* findRow(int id) {
+const CommandRow* findRow(CommandId id) {
   const auto row = std::find_if(std::begin(COMMAND_TABLE), std::end(COMMAND_TABLE),
                                 [id](const CommandRow& r) { return r.id == id; });
   return row == std::end(COMMAND_TABLE) ? nullptr : row;
@@ -383,7 +385,7 @@ const CommandRow* findRow(int id) {
 
 }  // namespace
 
-bool hasCommandRow(int id) {
+bool hasCommandRow(CommandId id) {
   return findRow(id) != nullptr;
 }
 
@@ -392,13 +394,13 @@ std::string aboutSongInfo(int32_t eventCount) {
          std::to_string(ABOUT_MAX_COMMANDS);
 }
 
-void dispatchCommand(AppState& app, UserInterface& ui, int id, int notification,
+void dispatchCommand(AppState& app, UserInterface& ui, CommandId id, int notification,
                      int32_t selectedIndex) {
   // A command never runs beside the player: a running recording is kept or discarded first.
   stopPlaybackNow(app);
-  if (id == ID_CHANNEL_PICKER || id == ID_INSTRUMENT_PICKER) {
+  if (id == CommandId::ChannelPicker || id == CommandId::InstrumentPicker) {
     if (notification != PICKER_SELECTION_CHANGED) return;
-    if (id == ID_CHANNEL_PICKER) {
+    if (id == CommandId::ChannelPicker) {
       channelPicked(app, ui, selectedIndex);
     } else {
       instrumentPicked(app, ui, selectedIndex);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/CommandIds.h"
+
 namespace sonvel {
 
 struct AppState;
@@ -14,11 +16,11 @@ class UserInterface;
 // child control sends (PICKER_SELECTION_CHANGED for a picker); selectedIndex is the picker's
 // selected entry at that moment, -1 for none, and is read only for the two pickers.
 // UI thread only.
-void dispatchCommand(AppState& app, UserInterface& ui, int id, int notification,
+void dispatchCommand(AppState& app, UserInterface& ui, CommandId id, int notification,
                      int32_t selectedIndex = -1);
 
 // Whether the id has a row in the command table (the two pickers are not commands).
-bool hasCommandRow(int id);
+bool hasCommandRow(CommandId id);
 
 // The largest event count the About box quotes.
 inline constexpr int32_t ABOUT_MAX_COMMANDS = 524288;

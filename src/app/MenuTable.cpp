@@ -5,122 +5,123 @@
 namespace sonvel {
 namespace {
 
-constexpr MenuItem item(std::string_view text, int id) {
+constexpr MenuItem item(std::string_view text, CommandId id) {
   return {MenuItemKind::Command, text, id, false, false, true, {}};
 }
-constexpr MenuItem check(std::string_view text, int id, bool checkedAtStart = false) {
+constexpr MenuItem check(std::string_view text, CommandId id, bool checkedAtStart = false) {
   return {MenuItemKind::Command, text, id, true, checkedAtStart, true, {}};
 }
-constexpr MenuItem inactive(std::string_view text, int id) {
+constexpr MenuItem inactive(std::string_view text, CommandId id) {
   return {MenuItemKind::Command, text, id, false, false, false, {}};
 }
 constexpr MenuItem separator() {
-  return {MenuItemKind::Separator, {}, 0, false, false, true, {}};
+  return {MenuItemKind::Separator, {}, CommandId::None, false, false, true, {}};
 }
 constexpr MenuItem submenu(std::string_view text, std::span<const MenuItem> children) {
-  return {MenuItemKind::Submenu, text, 0, false, false, true, children};
+  return {MenuItemKind::Submenu, text, CommandId::None, false, false, true, children};
 }
 
 constexpr MenuItem FILE_MENU[] = {
-    item("&New ...", CMD_NEW),         item("&Open ...", CMD_OPEN),
-    item("Save &as ...", CMD_SAVE_AS), separator(),
-    item("E&xit", CMD_EXIT),
+    item("&New ...", CommandId::New),        item("&Open ...", CommandId::Open),
+    item("Save &as ...", CommandId::SaveAs), separator(),
+    item("E&xit", CommandId::Exit),
 };
 
 constexpr MenuItem PASTE_SPECIAL_MENU[] = {
-    item("&Transpose ...", CMD_PASTE_TRANSPOSE),
-    item("&Adjust Volume ...", CMD_PASTE_VOLUME),
-    item("&Repeating", CMD_PASTE_REPEATING),
+    item("&Transpose ...", CommandId::PasteTranspose),
+    item("&Adjust Volume ...", CommandId::PasteVolume),
+    item("&Repeating", CommandId::PasteRepeating),
 };
 
 constexpr MenuItem CONTROL_CHANGE_MENU[] = {
-    item("&Sustain", CMD_SUSTAIN),
-    item("&Portamento", CMD_PORTAMENTO),
-    item("Suste&nuto", CMD_SOSTENUTO),
-    item("So&ft Pedal", CMD_SOFT_PEDAL),
-    item("&Legato", CMD_LEGATO),
+    item("&Sustain", CommandId::Sustain),
+    item("&Portamento", CommandId::Portamento),
+    item("Suste&nuto", CommandId::Sostenuto),
+    item("So&ft Pedal", CommandId::SoftPedal),
+    item("&Legato", CommandId::Legato),
     separator(),
-    item("&Modulation ...", CMD_MODULATION),
-    item("P&an ...", CMD_PAN),
+    item("&Modulation ...", CommandId::Modulation),
+    item("P&an ...", CommandId::Pan),
     separator(),
-    item("&Fade Out", CMD_FADE_OUT),
-    item("Fade &In", CMD_FADE_IN),
+    item("&Fade Out", CommandId::FadeOut),
+    item("Fade &In", CommandId::FadeIn),
 };
 
 constexpr MenuItem PITCH_WHEEL_MENU[] = {
-    item("&Trill", CMD_TRILL),
-    item("&Slide", CMD_SLIDE),
+    item("&Trill", CommandId::Trill),
+    item("&Slide", CommandId::Slide),
 };
 
 constexpr MenuItem INSERT_MENU[] = {
-    submenu("&Control Change", CONTROL_CHANGE_MENU),
-    submenu("&Pitch Wheel", PITCH_WHEEL_MENU),
-    inactive("&Patch Change", CMD_PATCH_CHANGE),
-    item("32nd &Notes", CMD_STEP_NOTES),
-    item("&Measure", CMD_INSERT_MEASURE),
+    submenu("&Control Change", CONTROL_CHANGE_MENU),   submenu("&Pitch Wheel", PITCH_WHEEL_MENU),
+    inactive("&Patch Change", CommandId::PatchChange), item("32nd &Notes", CommandId::StepNotes),
+    item("&Measure", CommandId::InsertMeasure),
 };
 
 constexpr MenuItem DELETE_MENU[] = {
-    item("&Control Changes", CMD_DELETE_CONTROL_CHANGES),
-    item("&Patch Changes", CMD_DELETE_PATCH_CHANGES),
-    item("Pitch &Wheel", CMD_DELETE_PITCH_WHEEL),
-    item("Pressure &Info", CMD_DELETE_PRESSURE),
-    item("Wh&ole Channel", CMD_DELETE_WHOLE_CHANNEL),
+    item("&Control Changes", CommandId::DeleteControlChanges),
+    item("&Patch Changes", CommandId::DeletePatchChanges),
+    item("Pitch &Wheel", CommandId::DeletePitchWheel),
+    item("Pressure &Info", CommandId::DeletePressure),
+    item("Wh&ole Channel", CommandId::DeleteWholeChannel),
     separator(),
-    item("&Measure", CMD_DELETE_MEASURE),
+    item("&Measure", CommandId::DeleteMeasure),
 };
 
 constexpr MenuItem MODIFY_MENU[] = {
-    item("&Align to Beat", CMD_ALIGN_TO_BEAT), item("&Transpose ...", CMD_MODIFY_TRANSPOSE),
-    item("&Volume ...", CMD_MODIFY_VOLUME),    item("V&olume Pattern ...", CMD_VOLUME_PATTERN),
-    item("&Randomize", CMD_RANDOMIZE),         item("&Detune", CMD_DETUNE),
+    item("&Align to Beat", CommandId::AlignToBeat),
+    item("&Transpose ...", CommandId::ModifyTranspose),
+    item("&Volume ...", CommandId::ModifyVolume),
+    item("V&olume Pattern ...", CommandId::VolumePattern),
+    item("&Randomize", CommandId::Randomize),
+    item("&Detune", CommandId::Detune),
 };
 
 constexpr MenuItem EDIT_MENU[] = {
-    item("U&ndo", CMD_UNDO),
+    item("U&ndo", CommandId::Undo),
     separator(),
-    item("C&ut", CMD_CUT),
-    item("&Copy", CMD_COPY),
-    item("&Paste", CMD_PASTE),
+    item("C&ut", CommandId::Cut),
+    item("&Copy", CommandId::Copy),
+    item("&Paste", CommandId::Paste),
     submenu("Paste &Special", PASTE_SPECIAL_MENU),
     separator(),
     submenu("&Insert", INSERT_MENU),
     submenu("&Delete", DELETE_MENU),
     submenu("&Modify", MODIFY_MENU),
     separator(),
-    item("&Track Name ...", CMD_TRACK_NAME),
-    item("&Lyric ...", CMD_LYRIC),
+    item("&Track Name ...", CommandId::TrackName),
+    item("&Lyric ...", CommandId::Lyric),
     separator(),
-    item("&Select All", CMD_SELECT_ALL),
-    check("&Zoom", CMD_ZOOM),
+    item("&Select All", CommandId::SelectAll),
+    check("&Zoom", CommandId::Zoom),
 };
 
 constexpr MenuItem MOUSE_ACTION_MENU[] = {
-    check("&Volume", CMD_MOUSE_VOLUME),
-    check("Pitch &Wheel", CMD_MOUSE_PITCH_WHEEL),
-    check("&Mod Wheel", CMD_MOUSE_MOD_WHEEL),
+    check("&Volume", CommandId::MouseVolume),
+    check("Pitch &Wheel", CommandId::MousePitchWheel),
+    check("&Mod Wheel", CommandId::MouseModWheel),
 };
 
 constexpr MenuItem MIDI_MENU[] = {
-    item("&Play", CMD_PLAY),
-    item("&Record", CMD_RECORD),
-    item("&Stop", CMD_STOP),
+    item("&Play", CommandId::Play),
+    item("&Record", CommandId::Record),
+    item("&Stop", CommandId::Stop),
     separator(),
-    check("&Metronome", CMD_METRONOME, true),
-    check("&Align Recording to Beat", CMD_ALIGN_RECORDING),
-    check("&Echo Midi In", CMD_ECHO_MIDI_IN),
+    check("&Metronome", CommandId::Metronome, true),
+    check("&Align Recording to Beat", CommandId::AlignRecording),
+    check("&Echo Midi In", CommandId::EchoMidiIn),
     separator(),
-    item("&Tempo ...", CMD_TEMPO),
-    item("&Beats Per Measure ...", CMD_BEATS_PER_MEASURE),
+    item("&Tempo ...", CommandId::Tempo),
+    item("&Beats Per Measure ...", CommandId::BeatsPerMeasure),
     submenu("M&ouse Action", MOUSE_ACTION_MENU),
     separator(),
-    item("Edit &Drums ...", CMD_EDIT_DRUMS),
-    item("&Select Input ...", CMD_SELECT_INPUT),
+    item("Edit &Drums ...", CommandId::EditDrums),
+    item("&Select Input ...", CommandId::SelectInput),
 };
 
 constexpr MenuItem HELP_MENU[] = {
-    item("&Index ...", CMD_HELP_INDEX),
-    item("&About ...", CMD_ABOUT),
+    item("&Index ...", CommandId::HelpIndex),
+    item("&About ...", CommandId::About),
 };
 
 constexpr MenuItem MENU_BAR[] = {
@@ -130,7 +131,7 @@ constexpr MenuItem MENU_BAR[] = {
     submenu("&Help", HELP_MENU),
 };
 
-const MenuItem* findIn(std::span<const MenuItem> items, int id) {
+const MenuItem* findIn(std::span<const MenuItem> items, CommandId id) {
   for (const MenuItem& entry : items) {
     if (entry.kind == MenuItemKind::Command && entry.id == id) return &entry;
     if (entry.kind == MenuItemKind::Submenu) {
@@ -146,7 +147,7 @@ std::span<const MenuItem> mainMenu() {
   return MENU_BAR;
 }
 
-const MenuItem* findMenuItem(int id) {
+const MenuItem* findMenuItem(CommandId id) {
   return findIn(MENU_BAR, id);
 }
 

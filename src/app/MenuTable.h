@@ -3,6 +3,8 @@
 #include <span>
 #include <string_view>
 
+#include "app/CommandIds.h"
+
 namespace sonvel {
 
 // The main window's menu bar as data, so that the window builds its menus from it and tests
@@ -12,7 +14,7 @@ enum class MenuItemKind { Command, Separator, Submenu };
 struct MenuItem {
   MenuItemKind kind = MenuItemKind::Command;
   std::string_view text;               // empty for a separator
-  int id = 0;                          // command id (CommandIds.h); 0 for separators and submenus
+  CommandId id = CommandId::None;      // None for separators and submenus
   bool checkable = false;              // carries a check mark that follows its flag
   bool checkedAtStart = false;         // the flag's value when the program starts
   bool enabled = true;                 // false: shown, but cannot be chosen
@@ -23,6 +25,6 @@ struct MenuItem {
 std::span<const MenuItem> mainMenu();
 
 // The command item with that id anywhere in the menus, or nullptr.
-const MenuItem* findMenuItem(int id);
+const MenuItem* findMenuItem(CommandId id);
 
 }  // namespace sonvel

@@ -24,7 +24,7 @@ void startPlayer(AppState& app) {
 
 void showInputWarning(UserInterface& ui) {
   ui.showMessage(noInputDeviceMessage());
-  ui.setMenuCheck(CMD_ECHO_MIDI_IN, true);
+  ui.setMenuCheck(CommandId::EchoMidiIn, true);
 }
 
 // Asks whether to keep the recording; on Yes merges it (aligned when asked for).

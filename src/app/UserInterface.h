@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/CommandIds.h"
 #include "model/Messages.h"
 
 namespace sonvel {
@@ -60,7 +61,7 @@ class UserInterface : public MessageSink {
   // Show the current channel's program in the instrument picker.
   virtual void refreshInstrumentPicker() = 0;
   // Set the check mark of a menu item to the value of its flag.
-  virtual void setMenuCheck(int commandId, bool checked) = 0;
+  virtual void setMenuCheck(CommandId commandId, bool checked) = 0;
   // Give the keyboard focus back to the main window.
   virtual void focusMainWindow() = 0;
 };

@@ -83,10 +83,10 @@ class ScriptRunner {
   std::string run(const std::string& line) {
     const ScriptLine parts = splitLine(line);
     if (parts.word.empty() || parts.word[0] == '#') return {};
-    if (parts.word == "open") return fileCommand(CMD_OPEN, parts.rest);
-    if (parts.word == "save") return fileCommand(CMD_SAVE_AS, parts.rest);
-    if (parts.word == "channel") return picker(ID_CHANNEL_PICKER, parts.rest, 15);
-    if (parts.word == "program") return picker(ID_INSTRUMENT_PICKER, parts.rest, 127);
+    if (parts.word == "open") return fileCommand(CommandId::Open, parts.rest);
+    if (parts.word == "save") return fileCommand(CommandId::SaveAs, parts.rest);
+    if (parts.word == "channel") return picker(CommandId::ChannelPicker, parts.rest, 15);
+    if (parts.word == "program") return picker(CommandId::InstrumentPicker, parts.rest, 127);
     if (parts.word == "select") return select(parts.rest);
     if (parts.word == "command") return command(parts.rest);
     if (parts.word == "dump" && parts.rest.empty()) return dump();
@@ -94,7 +94,7 @@ class ScriptRunner {
   }
 
  private:
-  std::string dispatch(int id, std::optional<std::string> answer, int notification = 0,
+  std::string dispatch(CommandId id, std::optional<std::string> answer, int notification = 0,
                        int32_t selectedIndex = -1) {
     ui_.setAnswer(std::move(answer));
     dispatchCommand(*app_, ui_, id, notification, selectedIndex);
@@ -103,13 +103,13 @@ class ScriptRunner {
     return error;
   }
 
-  std::string fileCommand(int id, const std::string& path) {
+  std::string fileCommand(CommandId id, const std::string& path) {
     if (path.empty()) return "a path is missing";
     if (!hasCommandRow(id)) return "this command is not available";
     return dispatch(id, path);
   }
 
-  std::string picker(int id, const std::string& text, int64_t last) {
+  std::string picker(CommandId id, const std::string& text, int64_t last) {
     const auto numbers = parseNumbers(text, 1);
     if (!numbers || (*numbers)[0] < 0 || (*numbers)[0] > last) {
       return "expected one number from 0 to " + std::to_string(last);
@@ -135,13 +135,13 @@ class ScriptRunner {
 
   std::string command(const std::string& text) {
     const ScriptLine parts = splitLine(text);
-    const auto id = parseNumbers(parts.word, 1);
-    if (!id || !inInt32((*id)[0]) || !hasCommandRow(static_cast<int>((*id)[0]))) {
-      return "not a command id of the menus";
-    }
+    const auto number = parseNumbers(parts.word, 1);
+    if (!number || !inInt32((*number)[0])) return "not a command id of the menus";
+    const auto id = static_cast<CommandId>((*number)[0]);
+    if (!hasCommandRow(id)) return "not a command id of the menus";
     std::optional<std::string> answer;
     if (!parts.rest.empty()) answer = parts.rest;
-    return dispatch(static_cast<int>((*id)[0]), std::move(answer));
+    return dispatch(id, std::move(answer));
   }
 
   std::string dump() {

@@ -45,7 +45,7 @@ class ScriptedUserInterface : public UserInterface {
   void repaintWindow() override {}
   void refreshChannelPicker() override {}
   void refreshInstrumentPicker() override {}
-  void setMenuCheck(int, bool) override {}
+  void setMenuCheck(CommandId, bool) override {}
   void focusMainWindow() override {}
 
  private:

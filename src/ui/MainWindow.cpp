@@ -48,25 +48,25 @@ constexpr int CLIENT_HEIGHT = 608;
 // The toolbar's buttons: id, place, icon, the caption (empty for the six without one, which
 // have a sunken edge instead) and the tooltip naming the command.
 struct ToolButton {
-  int id;
+  CommandId id;
   int x;
   const char* icon;
   const char* caption;
   const char* tip;
 };
 constexpr ToolButton TOOL_BUTTONS[] = {
-    {CMD_NEW, 0, "new", "&N", "New"},
-    {CMD_OPEN, 32, "open", "&O", "Open"},
-    {CMD_SAVE_AS, 64, "save", "&S", "Save as"},
-    {CMD_CUT, 100, "cut", "&U", "Cut"},
-    {CMD_COPY, 132, "copy", "&C", "Copy"},
-    {CMD_PASTE, 164, "paste", "&P", "Paste"},
-    {CMD_PLAY, 200, "play", "", "Play"},
-    {CMD_RECORD, 232, "record", "", "Record"},
-    {CMD_STOP, 264, "stop", "", "Stop"},
-    {CMD_EDIT_DRUMS, 300, "drums", "", "Edit Drums"},
-    {CMD_SELECT_INPUT, 332, "input", "", "Select Input"},
-    {CMD_ZOOM, 364, "zoom", "", "Zoom"},
+    {CommandId::New, 0, "new", "&N", "New"},
+    {CommandId::Open, 32, "open", "&O", "Open"},
+    {CommandId::SaveAs, 64, "save", "&S", "Save as"},
+    {CommandId::Cut, 100, "cut", "&U", "Cut"},
+    {CommandId::Copy, 132, "copy", "&C", "Copy"},
+    {CommandId::Paste, 164, "paste", "&P", "Paste"},
+    {CommandId::Play, 200, "play", "", "Play"},
+    {CommandId::Record, 232, "record", "", "Record"},
+    {CommandId::Stop, 264, "stop", "", "Stop"},
+    {CommandId::EditDrums, 300, "drums", "", "Edit Drums"},
+    {CommandId::SelectInput, 332, "input", "", "Select Input"},
+    {CommandId::Zoom, 364, "zoom", "", "Zoom"},
 };
 
 // An inactive item ("&Patch Change") is shown like the others but cannot be chosen: the menu
@@ -188,7 +188,7 @@ void MainWindow::buildToolbar() {
     // Keys belong to the main window: a button never keeps the focus.
     button->setFocusPolicy(Qt::NoFocus);
     if (!*entry.caption) button->setStyleSheet("QPushButton { border: 1px inset gray; }");
-    const int id = entry.id;
+    const CommandId id = entry.id;
     connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
     buttons_[id] = button;
   }
@@ -218,10 +218,12 @@ void MainWindow::buildToolbar() {
   // No entry is shown until a channel is chosen.
   instrumentPicker_->setCurrentIndex(-1);
 
-  connect(channelPicker_, &QComboBox::activated, this,
-          [this](int index) { command(ID_CHANNEL_PICKER, PICKER_SELECTION_CHANGED, index); });
-  connect(instrumentPicker_, &QComboBox::activated, this,
-          [this](int index) { command(ID_INSTRUMENT_PICKER, PICKER_SELECTION_CHANGED, index); });
+  connect(channelPicker_, &QComboBox::activated, this, [this](int index) {
+    command(CommandId::ChannelPicker, PICKER_SELECTION_CHANGED, index);
+  });
+  connect(instrumentPicker_, &QComboBox::activated, this, [this](int index) {
+    command(CommandId::InstrumentPicker, PICKER_SELECTION_CHANGED, index);
+  });
 }
 
 void MainWindow::addMenuItems(QMenu* menu, const MenuItem* items, size_t count) {
@@ -243,7 +245,7 @@ void MainWindow::addMenuItems(QMenu* menu, const MenuItem* items, size_t count) 
       action->setCheckable(true);
       action->setChecked(item.checkedAtStart);
     }
-    const int id = item.id;
+    const CommandId id = item.id;
     connect(action, &QAction::triggered, this, [this, action, id] {
       // The check mark shows the flag: undo Qt's own toggle and let the command set it.
       if (action->isCheckable()) {
@@ -268,12 +270,12 @@ void MainWindow::buildBackdrops() {
   repaintView();
 }
 
-QPushButton* MainWindow::button(int id) const {
+QPushButton* MainWindow::button(CommandId id) const {
   const auto found = buttons_.find(id);
   return found == buttons_.end() ? nullptr : found->second;
 }
 
-QAction* MainWindow::menuAction(int id) const {
+QAction* MainWindow::menuAction(CommandId id) const {
   const auto found = actions_.find(id);
   return found == actions_.end() ? nullptr : found->second;
 }
@@ -309,7 +311,7 @@ void MainWindow::refreshInstrumentPicker() {
   instrumentPicker_->setCurrentIndex(app_.channelPrograms[app_.selection.currentChannel]);
 }
 
-void MainWindow::setMenuCheck(int commandId, bool checked) {
+void MainWindow::setMenuCheck(CommandId commandId, bool checked) {
   if (QAction* action = menuAction(commandId)) {
     const QSignalBlocker block(action);
     action->setChecked(checked);
@@ -351,7 +353,7 @@ void MainWindow::openHelp() {
 // ---------------------------------------------------------------------------------------------
 // 4. Input
 
-void MainWindow::command(int id, int notification, int selectedIndex) {
+void MainWindow::command(CommandId id, int notification, int selectedIndex) {
   if (commandHandler_) commandHandler_(id, notification, selectedIndex);
   if (app_.transport.playing && !frameTimer_->isActive()) {
     // The play line moves at the display's frame rate at most.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "app/CommandIds.h"
 #include "ui/ViewCanvas.h"
 
 class QAction;
@@ -43,7 +44,7 @@ class MainWindow : public QMainWindow {
  public:
   // Sends a command id, a notification code (PICKER_SELECTION_CHANGED for a picker) and the
   // picker's selected index (-1 for none or for other controls).
-  using CommandHandler = std::function<void(int id, int notification, int selectedIndex)>;
+  using CommandHandler = std::function<void(CommandId id, int notification, int selectedIndex)>;
 
   MainWindow(AppState& app, UserInterface& ui);
   ~MainWindow() override;
@@ -60,7 +61,7 @@ class MainWindow : public QMainWindow {
   void repaintWindow();
   void refreshChannelPicker();
   void refreshInstrumentPicker();
-  void setMenuCheck(int commandId, bool checked);
+  void setMenuCheck(CommandId commandId, bool checked);
   void focusMainWindow();
   void showAbout(int32_t eventCount);
   void openHelp();
@@ -69,8 +70,8 @@ class MainWindow : public QMainWindow {
   QString helpPath() const;
 
   // For tests and the painting: the parts of the window.
-  QPushButton* button(int id) const;
-  QAction* menuAction(int id) const;
+  QPushButton* button(CommandId id) const;
+  QAction* menuAction(CommandId id) const;
   QComboBox* channelPicker() const { return channelPicker_; }
   QComboBox* instrumentPicker() const { return instrumentPicker_; }
   QScrollBar* measureScrollbar() const { return scrollbar_; }
@@ -86,7 +87,7 @@ class MainWindow : public QMainWindow {
   void buildToolbar();
   void buildMenus();
   void addMenuItems(class QMenu* menu, const struct MenuItem* items, size_t count);
-  void command(int id, int notification = 0, int selectedIndex = -1);
+  void command(CommandId id, int notification = 0, int selectedIndex = -1);
   bool render();
   void syncScrollbar();
   void scrollbarAction(int action);
@@ -105,8 +106,8 @@ class MainWindow : public QMainWindow {
   QComboBox* instrumentPicker_ = nullptr;
   QScrollBar* scrollbar_ = nullptr;
   QTimer* frameTimer_ = nullptr;
-  std::map<int, QPushButton*> buttons_;
-  std::map<int, QAction*> actions_;
+  std::map<CommandId, QPushButton*> buttons_;
+  std::map<CommandId, QAction*> actions_;
   bool shutDown_ = false;
   bool fullPaintPending_ = true;  // the next paint redraws the whole view, also while playing
 };

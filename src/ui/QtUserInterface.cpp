@@ -95,7 +95,7 @@ void QtUserInterface::refreshInstrumentPicker() {
   if (window_) window_->refreshInstrumentPicker();
 }
 
-void QtUserInterface::setMenuCheck(int commandId, bool checked) {
+void QtUserInterface::setMenuCheck(CommandId commandId, bool checked) {
   if (window_) window_->setMenuCheck(commandId, checked);
 }
 

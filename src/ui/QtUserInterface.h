@@ -45,7 +45,7 @@ class QtUserInterface : public UserInterface {
   void repaintWindow() override;
   void refreshChannelPicker() override;
   void refreshInstrumentPicker() override;
-  void setMenuCheck(int commandId, bool checked) override;
+  void setMenuCheck(CommandId commandId, bool checked) override;
   void focusMainWindow() override;
 
  private:

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   // Window creation: controls, scrollbar and pickers, then the drum bank and the devices.
   sonvel::MainWindow window(app, ui);
   ui.attach(&window);
-  window.setCommandHandler([&app, &ui](int id, int notification, int selectedIndex) {
+  window.setCommandHandler([&app, &ui](sonvel::CommandId id, int notification, int selectedIndex) {
     sonvel::dispatchCommand(app, ui, id, notification, selectedIndex);
   });
   window.setShutdownHandler([&app] { sonvel::shutDownMidiDevices(app); });

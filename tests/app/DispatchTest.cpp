@@ -27,7 +27,7 @@ class Dispatch : public ::testing::Test {
  protected:
   Dispatch() : app(256) { initDrumBank(app.drumBank, app.timing); }
 
-  void run(int id, int notification = 0, int32_t selectedIndex = -1) {
+  void run(CommandId id, int notification = 0, int32_t selectedIndex = -1) {
     dispatchCommand(app, ui, id, notification, selectedIndex);
   }
 
@@ -38,7 +38,7 @@ class Dispatch : public ::testing::Test {
 // The option flags: each command toggles its flag, the check mark follows, and the dispatcher
 // asks for no repaint except for Zoom.
 struct FlagCase {
-  int id;
+  CommandId id;
   int32_t (*flag)(AppState&);
   int32_t startValue;
   int viewRepaints;
@@ -62,33 +62,35 @@ TEST_P(DispatchFlags, ToggleTheFlagAndItsCheckMark) {
 
 INSTANTIATE_TEST_SUITE_P(
     MenuFlags, DispatchFlags,
-    ::testing::Values(
-        FlagCase{CMD_METRONOME, [](AppState& a) { return a.transport.metronomeOn.load(); }, 1, 0},
-        FlagCase{CMD_ALIGN_RECORDING, [](AppState& a) { return a.transport.alignRecording.load(); },
-                 0, 0},
-        FlagCase{CMD_ECHO_MIDI_IN, [](AppState& a) { return a.transport.echoMidiIn.load(); }, 0, 0},
-        FlagCase{CMD_ZOOM, [](AppState& a) { return a.view.zoomed; }, 0, 1},
-        FlagCase{CMD_MOUSE_VOLUME, [](AppState& a) { return a.view.mouseActionVolume; }, 0, 0},
-        FlagCase{CMD_MOUSE_PITCH_WHEEL, [](AppState& a) { return a.view.mouseActionPitchWheel; }, 0,
-                 0},
-        FlagCase{CMD_MOUSE_MOD_WHEEL, [](AppState& a) { return a.view.mouseActionModWheel; }, 0,
-                 0}));
+    ::testing::Values(FlagCase{CommandId::Metronome,
+                               [](AppState& a) { return a.transport.metronomeOn.load(); }, 1, 0},
+                      FlagCase{CommandId::AlignRecording,
+                               [](AppState& a) { return a.transport.alignRecording.load(); }, 0, 0},
+                      FlagCase{CommandId::EchoMidiIn,
+                               [](AppState& a) { return a.transport.echoMidiIn.load(); }, 0, 0},
+                      FlagCase{CommandId::Zoom, [](AppState& a) { return a.view.zoomed; }, 0, 1},
+                      FlagCase{CommandId::MouseVolume,
+                               [](AppState& a) { return a.view.mouseActionVolume; }, 0, 0},
+                      FlagCase{CommandId::MousePitchWheel,
+                               [](AppState& a) { return a.view.mouseActionPitchWheel; }, 0, 0},
+                      FlagCase{CommandId::MouseModWheel,
+                               [](AppState& a) { return a.view.mouseActionModWheel; }, 0, 0}));
 
 TEST_F(Dispatch, PitchWheelAndModWheelExcludeEachOtherButNotVolume) {
-  run(CMD_MOUSE_VOLUME);
-  run(CMD_MOUSE_MOD_WHEEL);
-  run(CMD_MOUSE_PITCH_WHEEL);
+  run(CommandId::MouseVolume);
+  run(CommandId::MouseModWheel);
+  run(CommandId::MousePitchWheel);
   EXPECT_EQ(app.view.mouseActionPitchWheel, 1);
   EXPECT_EQ(app.view.mouseActionModWheel, 0);
   EXPECT_EQ(app.view.mouseActionVolume, 1);
-  EXPECT_FALSE(ui.menuChecks.at(CMD_MOUSE_MOD_WHEEL));
-  EXPECT_TRUE(ui.menuChecks.at(CMD_MOUSE_PITCH_WHEEL));
+  EXPECT_FALSE(ui.menuChecks.at(CommandId::MouseModWheel));
+  EXPECT_TRUE(ui.menuChecks.at(CommandId::MousePitchWheel));
 
-  run(CMD_MOUSE_MOD_WHEEL);
+  run(CommandId::MouseModWheel);
   EXPECT_EQ(app.view.mouseActionPitchWheel, 0);
-  EXPECT_FALSE(ui.menuChecks.at(CMD_MOUSE_PITCH_WHEEL));
+  EXPECT_FALSE(ui.menuChecks.at(CommandId::MousePitchWheel));
 
-  run(CMD_MOUSE_MOD_WHEEL);  // unchecking leaves both clear
+  run(CommandId::MouseModWheel);  // unchecking leaves both clear
   EXPECT_EQ(app.view.mouseActionPitchWheel, 0);
   EXPECT_EQ(app.view.mouseActionModWheel, 0);
 }
@@ -106,7 +108,7 @@ TEST_F(Dispatch, NewEmptiesTheSongAndKeepsChannelProgramsSelectionAndUndo) {
   app.view.zoomed = 1;
   app.view.scrollStep = 64;
 
-  run(CMD_NEW);
+  run(CommandId::New);
 
   EXPECT_EQ(app.store.songEvents.count, 0);
   EXPECT_TRUE(app.store.lyricList.empty());
@@ -138,7 +140,7 @@ TEST_F(Dispatch, NewKeepsTheScrollPositionOnlyWithinTheNewRange) {
   for (const auto& [before, after] : {std::pair{5000, 4096}, std::pair{4000, 4000}}) {
     test::fill(app.store.songEvents, "0:90 3C 40, 900000:80 3C 00");
     app.view.scrollStep = before;
-    run(CMD_NEW);
+    run(CommandId::New);
     EXPECT_EQ(app.view.scrollStep, after) << before;
   }
 }
@@ -146,16 +148,16 @@ TEST_F(Dispatch, NewKeepsTheScrollPositionOnlyWithinTheNewRange) {
 TEST_F(Dispatch, UndoRestoresTheSnapshotAndRepaints) {
   test::fill(app.store.songEvents, "0:90 3C 40");
   test::fill(app.store.undoBuffer, "5:B0 07 64");
-  run(CMD_UNDO);
+  run(CommandId::Undo);
   EXPECT_EQ(test::dump(app.store.songEvents), "5:B0 07 64");
   EXPECT_EQ(ui.viewRepaints, 1);
 }
 
 TEST_F(Dispatch, AboutHelpAndExitReachTheWindowWithoutRepaint) {
   test::fill(app.store.songEvents, "0:90 3C 40, 100:80 3C 00, 200:B0 07 64");
-  run(CMD_ABOUT);
-  run(CMD_HELP_INDEX);
-  run(CMD_EXIT);
+  run(CommandId::About);
+  run(CommandId::HelpIndex);
+  run(CommandId::Exit);
   EXPECT_EQ(ui.aboutBoxes, 1);
   EXPECT_EQ(ui.lastAboutCount, 3);
   EXPECT_EQ(ui.helpRequests, 1);
@@ -167,7 +169,7 @@ TEST_F(Dispatch, AboutHelpAndExitReachTheWindowWithoutRepaint) {
 
 TEST_F(Dispatch, IdsWithoutARowOnlyStopPlayback) {
   test::fill(app.store.songEvents, "0:90 3C 40");
-  for (int id : {CMD_PATCH_CHANGE, ID_MEASURE_SCROLLBAR, 12345}) {
+  for (CommandId id : {CommandId::PatchChange, CommandId::MeasureScrollbar, CommandId{12345}}) {
     app.transport.playing = 1;
     EXPECT_FALSE(hasCommandRow(id));
     run(id);
@@ -180,7 +182,7 @@ TEST_F(Dispatch, IdsWithoutARowOnlyStopPlayback) {
 TEST_F(Dispatch, TempoOkRescalesTheSongSetsThePatternsAndRepaintsTheWindow) {
   test::fill(app.store.songEvents, "0:90 3C 40, 1001:80 3C 00");
   ui.valueAnswers.push_back(50);
-  run(CMD_TEMPO);
+  run(CommandId::Tempo);
   EXPECT_EQ(test::dump(app.store.songEvents), "0:90 3C 40, 501:80 3C 00");
   EXPECT_EQ(app.timing.msPerStep, 50);
   EXPECT_EQ(app.timing.msPerBeat, 400);
@@ -192,7 +194,8 @@ TEST_F(Dispatch, TempoOkRescalesTheSongSetsThePatternsAndRepaintsTheWindow) {
 TEST_F(Dispatch, ValueDialogCancelChangesNothing) {
   test::fill(app.store.songEvents, "0:90 3C 40, 1001:80 3C 00");
   test::fill(app.store.undoBuffer, "5:B0 07 64");
-  for (int id : {CMD_TEMPO, CMD_BEATS_PER_MEASURE}) run(id);  // no answers queued: Cancel
+  for (CommandId id : {CommandId::Tempo, CommandId::BeatsPerMeasure})
+    run(id);  // no answers queued: Cancel
   EXPECT_EQ(test::dump(app.store.songEvents), "0:90 3C 40, 1001:80 3C 00");
   EXPECT_EQ(test::dump(app.store.undoBuffer), "5:B0 07 64");
   EXPECT_EQ(app.timing.msPerStep, 100);
@@ -203,7 +206,7 @@ TEST_F(Dispatch, ValueDialogCancelChangesNothing) {
 
 TEST_F(Dispatch, BeatsOpensAtTheSongsValueAndThreeMakesTwentyFourSteps) {
   ui.valueAnswers.push_back(3);
-  run(CMD_BEATS_PER_MEASURE);
+  run(CommandId::BeatsPerMeasure);
   EXPECT_EQ(app.timing.beatsPerMeasure, 3);
   EXPECT_EQ(app.timing.stepsPerMeasure, 24);
   EXPECT_EQ(ui.windowRepaints, 1);
@@ -217,7 +220,7 @@ TEST_F(Dispatch, ChannelPickerSwitchesChannelAndResendsItsProgramToTheKeyboardIn
   app.channelPrograms[3] = 46;
   app.transport.playing = 1;
 
-  run(ID_CHANNEL_PICKER, PICKER_SELECTION_CHANGED, 3);
+  run(CommandId::ChannelPicker, PICKER_SELECTION_CHANGED, 3);
 
   EXPECT_EQ(app.transport.playing, 0);
   EXPECT_EQ(app.selection.currentChannel, 3);
@@ -228,8 +231,8 @@ TEST_F(Dispatch, ChannelPickerSwitchesChannelAndResendsItsProgramToTheKeyboardIn
 }
 
 TEST_F(Dispatch, ChannelPickerIgnoresOtherNotificationsAndNoSelection) {
-  run(ID_CHANNEL_PICKER, 3, 4);  // the list opened: not a selection change
-  run(ID_CHANNEL_PICKER, PICKER_SELECTION_CHANGED, -1);
+  run(CommandId::ChannelPicker, 3, 4);  // the list opened: not a selection change
+  run(CommandId::ChannelPicker, PICKER_SELECTION_CHANGED, -1);
   EXPECT_EQ(app.selection.currentChannel, 9);
   EXPECT_EQ(ui.windowRepaints + ui.focusRequests + ui.instrumentPickerRefreshes, 0);
 }
@@ -240,12 +243,13 @@ TEST_F(Dispatch, InstrumentPickerStoresTheProgramAndSendsItOnlyForTheComputerKey
   app.engine.outputOpen = true;
   app.transport.inputDevice = 0;  // a MIDI input port
 
-  run(ID_INSTRUMENT_PICKER, PICKER_SELECTION_CHANGED, 46);
+  run(CommandId::InstrumentPicker, PICKER_SELECTION_CHANGED, 46);
   EXPECT_EQ(app.channelPrograms[9], 46);
   EXPECT_TRUE(output.sent.empty());
 
   app.transport.inputDevice = PC_KEYBOARD_INPUT;
-  run(ID_INSTRUMENT_PICKER, PICKER_SELECTION_CHANGED, -1);  // no selection: keeps and resends
+  run(CommandId::InstrumentPicker, PICKER_SELECTION_CHANGED,
+      -1);  // no selection: keeps and resends
   EXPECT_EQ(app.channelPrograms[9], 46);
   EXPECT_EQ(output.sent, std::vector<uint32_t>{0x2EC9});
   EXPECT_EQ(ui.focusRequests, 2);
@@ -257,7 +261,7 @@ TEST_F(Dispatch, InstrumentPickerStoresTheProgramAndSendsItOnlyForTheComputerKey
 // for nothing; Paste Special, Slide and Volume Pattern ask after their dialog whatever its
 // outcome.
 struct RepaintCase {
-  int id;
+  CommandId id;
   int viewRepaints;
 };
 
@@ -274,24 +278,30 @@ TEST_P(DispatchRepaint, RequestsTheRepaintOfItsRow) {
 INSTANTIATE_TEST_SUITE_P(
     CommandTable, DispatchRepaint,
     ::testing::Values(
-        RepaintCase{CMD_NEW, 1}, RepaintCase{CMD_OPEN, 1}, RepaintCase{CMD_SAVE_AS, 0},
-        RepaintCase{CMD_EXIT, 0}, RepaintCase{CMD_UNDO, 1}, RepaintCase{CMD_CUT, 1},
-        RepaintCase{CMD_COPY, 0}, RepaintCase{CMD_PASTE, 1}, RepaintCase{CMD_PASTE_TRANSPOSE, 1},
-        RepaintCase{CMD_PASTE_VOLUME, 1}, RepaintCase{CMD_PASTE_REPEATING, 1},
-        RepaintCase{CMD_SUSTAIN, 1}, RepaintCase{CMD_PORTAMENTO, 1}, RepaintCase{CMD_SOSTENUTO, 1},
-        RepaintCase{CMD_SOFT_PEDAL, 1}, RepaintCase{CMD_LEGATO, 1}, RepaintCase{CMD_MODULATION, 0},
-        RepaintCase{CMD_PAN, 0}, RepaintCase{CMD_FADE_OUT, 1}, RepaintCase{CMD_FADE_IN, 1},
-        RepaintCase{CMD_TRILL, 1}, RepaintCase{CMD_SLIDE, 1}, RepaintCase{CMD_STEP_NOTES, 1},
-        RepaintCase{CMD_INSERT_MEASURE, 1}, RepaintCase{CMD_DELETE_CONTROL_CHANGES, 1},
-        RepaintCase{CMD_DELETE_PATCH_CHANGES, 1}, RepaintCase{CMD_DELETE_PITCH_WHEEL, 1},
-        RepaintCase{CMD_DELETE_PRESSURE, 1}, RepaintCase{CMD_DELETE_WHOLE_CHANNEL, 1},
-        RepaintCase{CMD_DELETE_MEASURE, 1}, RepaintCase{CMD_ALIGN_TO_BEAT, 1},
-        RepaintCase{CMD_MODIFY_TRANSPOSE, 0}, RepaintCase{CMD_MODIFY_VOLUME, 0},
-        RepaintCase{CMD_VOLUME_PATTERN, 1}, RepaintCase{CMD_RANDOMIZE, 0},
-        RepaintCase{CMD_DETUNE, 0}, RepaintCase{CMD_TRACK_NAME, 0}, RepaintCase{CMD_LYRIC, 0},
-        RepaintCase{CMD_SELECT_ALL, 1}, RepaintCase{CMD_PLAY, 0}, RepaintCase{CMD_RECORD, 0},
-        RepaintCase{CMD_STOP, 0}, RepaintCase{CMD_TEMPO, 0}, RepaintCase{CMD_BEATS_PER_MEASURE, 0},
-        RepaintCase{CMD_EDIT_DRUMS, 1}, RepaintCase{CMD_HELP_INDEX, 0}, RepaintCase{CMD_ABOUT, 0}));
+        RepaintCase{CommandId::New, 1}, RepaintCase{CommandId::Open, 1},
+        RepaintCase{CommandId::SaveAs, 0}, RepaintCase{CommandId::Exit, 0},
+        RepaintCase{CommandId::Undo, 1}, RepaintCase{CommandId::Cut, 1},
+        RepaintCase{CommandId::Copy, 0}, RepaintCase{CommandId::Paste, 1},
+        RepaintCase{CommandId::PasteTranspose, 1}, RepaintCase{CommandId::PasteVolume, 1},
+        RepaintCase{CommandId::PasteRepeating, 1}, RepaintCase{CommandId::Sustain, 1},
+        RepaintCase{CommandId::Portamento, 1}, RepaintCase{CommandId::Sostenuto, 1},
+        RepaintCase{CommandId::SoftPedal, 1}, RepaintCase{CommandId::Legato, 1},
+        RepaintCase{CommandId::Modulation, 0}, RepaintCase{CommandId::Pan, 0},
+        RepaintCase{CommandId::FadeOut, 1}, RepaintCase{CommandId::FadeIn, 1},
+        RepaintCase{CommandId::Trill, 1}, RepaintCase{CommandId::Slide, 1},
+        RepaintCase{CommandId::StepNotes, 1}, RepaintCase{CommandId::InsertMeasure, 1},
+        RepaintCase{CommandId::DeleteControlChanges, 1},
+        RepaintCase{CommandId::DeletePatchChanges, 1}, RepaintCase{CommandId::DeletePitchWheel, 1},
+        RepaintCase{CommandId::DeletePressure, 1}, RepaintCase{CommandId::DeleteWholeChannel, 1},
+        RepaintCase{CommandId::DeleteMeasure, 1}, RepaintCase{CommandId::AlignToBeat, 1},
+        RepaintCase{CommandId::ModifyTranspose, 0}, RepaintCase{CommandId::ModifyVolume, 0},
+        RepaintCase{CommandId::VolumePattern, 1}, RepaintCase{CommandId::Randomize, 0},
+        RepaintCase{CommandId::Detune, 0}, RepaintCase{CommandId::TrackName, 0},
+        RepaintCase{CommandId::Lyric, 0}, RepaintCase{CommandId::SelectAll, 1},
+        RepaintCase{CommandId::Play, 0}, RepaintCase{CommandId::Record, 0},
+        RepaintCase{CommandId::Stop, 0}, RepaintCase{CommandId::Tempo, 0},
+        RepaintCase{CommandId::BeatsPerMeasure, 0}, RepaintCase{CommandId::EditDrums, 1},
+        RepaintCase{CommandId::HelpIndex, 0}, RepaintCase{CommandId::About, 0}));
 
 // Every item the window can choose reaches a row; the inactive Patch Change has none.
 TEST(CommandTable, CoversEveryActiveMenuItem) {
@@ -308,9 +318,9 @@ TEST(CommandTable, CoversEveryActiveMenuItem) {
     }
   }
   EXPECT_EQ(commands, 56);
-  ASSERT_NE(findMenuItem(CMD_PATCH_CHANGE), nullptr);
-  EXPECT_FALSE(findMenuItem(CMD_PATCH_CHANGE)->enabled);
-  EXPECT_TRUE(findMenuItem(CMD_METRONOME)->checkedAtStart);
+  ASSERT_NE(findMenuItem(CommandId::PatchChange), nullptr);
+  EXPECT_FALSE(findMenuItem(CommandId::PatchChange)->enabled);
+  EXPECT_TRUE(findMenuItem(CommandId::Metronome)->checkedAtStart);
 }
 
 // The value dialogs of the editing commands hand their OK action the position, mapped as the
@@ -319,7 +329,7 @@ TEST_F(Dispatch, PasteTransposeTakesThePositionMinus24) {
   test::fill(app.store.clipboard, "0:90 3C 40, 100:80 3C 00");
   app.selection.selectionStart = 1000;
   ui.valueAnswers.push_back(26);
-  run(CMD_PASTE_TRANSPOSE);
+  run(CommandId::PasteTranspose);
   EXPECT_EQ(ui.valueDialogs.size(), 1u);
   EXPECT_EQ(test::dump(app.store.songEvents), "1000:99 3E 40, 1100:89 3E 00");
   EXPECT_EQ(ui.windowRepaints, 1);
@@ -331,7 +341,7 @@ TEST_F(Dispatch, SlideCountsGridSteps) {
   test::fill(app.store.songEvents, "0:90 3C 40, 1000:80 3C 00, 4000:90 3E 40, 5000:80 3E 00");
   selectInRectangle(app.store, app.selection);
   ui.valueAnswers.push_back(8);  // 8 steps of 100 ms
-  run(CMD_SLIDE);
+  run(CommandId::Slide);
   EXPECT_EQ(test::dump(app.store.songEvents),
             "0:90 3C 40, 1000:80 3C 00, 3200:E0 00 40, 3300:E0 00 41, 3400:E0 00 42, "
             "3500:E0 00 43, 3600:E0 00 44, 3700:E0 00 45, 3800:E0 00 46, 3900:E0 00 47, "
@@ -344,7 +354,7 @@ TEST_F(Dispatch, ModifyTransposeMovesTheSelectedNotesByThePositionMinus24) {
   test::fill(app.store.songEvents, "0:90 3C 40, 100:80 3C 00, 3200:90 3C 40, 3300:80 3C 00");
   selectInRectangle(app.store, app.selection);  // the first note
   ui.valueAnswers.push_back(23);
-  run(CMD_MODIFY_TRANSPOSE);
+  run(CommandId::ModifyTranspose);
   EXPECT_EQ(test::dump(app.store.songEvents),
             "0:90 3B 40, 100:80 3B 00, 3200:90 3C 40, 3300:80 3C 00");
   EXPECT_EQ(ui.windowRepaints, 1);
@@ -358,12 +368,12 @@ TEST_F(Dispatch, VolumePatternWritesTheDraggedSliderOnOkOnly) {
   pattern.fill(1);
   pattern[5] = 100;
 
-  run(CMD_VOLUME_PATTERN);  // cancelled
+  run(CommandId::VolumePattern);  // cancelled
   EXPECT_EQ(test::dump(app.store.songEvents), "500:90 3C 40, 550:80 3C 00");
   EXPECT_EQ(app.shell.stepPattern[5], 0x40) << "the sliders open at the song's velocities";
 
   ui.stepPatternAnswers.push_back(pattern);
-  run(CMD_VOLUME_PATTERN);
+  run(CommandId::VolumePattern);
   EXPECT_EQ(test::dump(app.store.songEvents), "500:90 3C 64, 550:80 3C 00");
   EXPECT_EQ(ui.viewRepaints, 2);
 }
@@ -372,11 +382,11 @@ TEST_F(Dispatch, DeletePatchChangesRemovesControlAndProgramChangesOfTheRange) {
   app.selection = {0, 1000, 0, 896, 0};
   test::fill(app.store.songEvents,
              "0:B0 07 64, 10:C0 2E 00, 15:90 3C 40, 20:C1 05 00, 2000:C0 01 00, 2000:B0 07 64");
-  run(CMD_DELETE_PATCH_CHANGES);
+  run(CommandId::DeletePatchChanges);
   EXPECT_EQ(test::dump(app.store.songEvents),
             "15:90 3C 40, 20:C1 05 00, 2000:C0 01 00, 2000:B0 07 64");
   test::fill(app.store.songEvents, "0:B0 07 64, 10:C0 2E 00");
-  run(CMD_DELETE_CONTROL_CHANGES);
+  run(CommandId::DeleteControlChanges);
   EXPECT_EQ(test::dump(app.store.songEvents), "10:C0 2E 00");
 }
 
@@ -386,7 +396,7 @@ TEST(DispatchFull, ARefusedEditShowsTheSongFullMessageAndChangesNothing) {
   app.selection = {0, 100, 0, 896, 0};
   test::fill(app.store.songEvents, "0:90 3C 40, 50:80 3C 00, 60:B0 07 64");
   test::fill(app.store.clipboard, "0:90 3E 40, 10:80 3E 00");
-  dispatchCommand(app, ui, CMD_PASTE, 0);
+  dispatchCommand(app, ui, CommandId::Paste, 0);
   EXPECT_EQ(test::dump(app.store.songEvents), "0:90 3C 40, 50:80 3C 00, 60:B0 07 64");
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, songFullMessage(app.store).text);
@@ -402,7 +412,7 @@ TEST_F(Dispatch, LyricReleasesTheLyricKeysAndOpensTheFirstLyricFromTheCursor) {
   app.selection.selectionStart = 500;
   ui.textAnswers.push_back("zwei");
 
-  run(CMD_LYRIC);
+  run(CommandId::Lyric);
 
   EXPECT_EQ(app.transport.keyDown[VK_CONTROL], 0);
   EXPECT_EQ(app.transport.keyDown[VK_HOME], 0);
@@ -412,7 +422,7 @@ TEST_F(Dispatch, LyricReleasesTheLyricKeysAndOpensTheFirstLyricFromTheCursor) {
   EXPECT_EQ(app.store.lyricList.tail()->textView(), "zwei");
 
   app.selection.selectionStart = 1000;  // no lyric from here on: no dialog
-  run(CMD_LYRIC);
+  run(CommandId::Lyric);
   EXPECT_EQ(ui.textDialogTitles.size(), 1u);
 }
 

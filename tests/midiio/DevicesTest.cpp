@@ -45,7 +45,7 @@ TEST_F(DevicesTest, AnInputFailureWarnsAndSwitchesToTheKeyboardWithEcho) {
     EXPECT_EQ(fresh.messages[0].caption, "Sonvel Warning");
     EXPECT_EQ(state.transport.inputDevice, PC_KEYBOARD_INPUT);
     EXPECT_EQ(state.transport.echoMidiIn, 1);
-    EXPECT_EQ(fresh.menuChecks[CMD_ECHO_MIDI_IN], true);
+    EXPECT_EQ(fresh.menuChecks[CommandId::EchoMidiIn], true);
     EXPECT_EQ(state.transport.devicesReady, 1);
     EXPECT_EQ(port.closes, openFails ? 0 : 1);  // a port that opened but failed its reset
     shutDownMidiDevices(state);

@@ -31,7 +31,7 @@ class FakeUserInterface : public UserInterface {
   std::vector<const ValueDialogSetup*> valueDialogs;  // valid only during the call
   std::vector<std::string> textDialogTitles;
   std::vector<std::string> textDialogInitialTexts;
-  std::map<int, bool> menuChecks;
+  std::map<CommandId, bool> menuChecks;
   int viewRepaints = 0;
   int windowRepaints = 0;
   int channelPickerRefreshes = 0;
@@ -60,7 +60,7 @@ class FakeUserInterface : public UserInterface {
   void repaintWindow() override { ++windowRepaints; }
   void refreshChannelPicker() override { ++channelPickerRefreshes; }
   void refreshInstrumentPicker() override { ++instrumentPickerRefreshes; }
-  void setMenuCheck(int commandId, bool checked) override { menuChecks[commandId] = checked; }
+  void setMenuCheck(CommandId commandId, bool checked) override { menuChecks[commandId] = checked; }
   void focusMainWindow() override { ++focusRequests; }
 };
 

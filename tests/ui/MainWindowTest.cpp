@@ -46,13 +46,13 @@ class MainWindowTest : public ::testing::Test {
 
   // Records what the window sends instead of running it.
   void recordCommands() {
-    window.setCommandHandler([this](int id, int notification, int index) {
+    window.setCommandHandler([this](CommandId id, int notification, int index) {
       sent.emplace_back(id, notification, index);
     });
   }
   // Runs the real command dispatch.
   void dispatchForReal() {
-    window.setCommandHandler([this](int id, int notification, int index) {
+    window.setCommandHandler([this](CommandId id, int notification, int index) {
       dispatchCommand(app, ui, id, notification, index);
     });
   }
@@ -73,7 +73,7 @@ class MainWindowTest : public ::testing::Test {
   AppState app{4096};
   QtUserInterface ui;
   MainWindow window{app, ui};
-  std::vector<std::tuple<int, int, int>> sent;
+  std::vector<std::tuple<CommandId, int, int>> sent;
 };
 
 TEST_F(MainWindowTest, ClientAreaAndControlsLieWhereTheLayoutPutsThem) {
@@ -82,16 +82,17 @@ TEST_F(MainWindowTest, ClientAreaAndControlsLieWhereTheLayoutPutsThem) {
   EXPECT_EQ(window.minimumSize(), window.maximumSize());  // not resizable
   EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-  const std::pair<int, int> buttons[] = {
-      {CMD_NEW, 0},    {CMD_OPEN, 32},        {CMD_SAVE_AS, 64},       {CMD_CUT, 100},
-      {CMD_COPY, 132}, {CMD_PASTE, 164},      {CMD_PLAY, 200},         {CMD_RECORD, 232},
-      {CMD_STOP, 264}, {CMD_EDIT_DRUMS, 300}, {CMD_SELECT_INPUT, 332}, {CMD_ZOOM, 364},
+  const std::pair<CommandId, int> buttons[] = {
+      {CommandId::New, 0},         {CommandId::Open, 32},         {CommandId::SaveAs, 64},
+      {CommandId::Cut, 100},       {CommandId::Copy, 132},        {CommandId::Paste, 164},
+      {CommandId::Play, 200},      {CommandId::Record, 232},      {CommandId::Stop, 264},
+      {CommandId::EditDrums, 300}, {CommandId::SelectInput, 332}, {CommandId::Zoom, 364},
   };
   for (auto [id, x] : buttons) {
-    ASSERT_NE(window.button(id), nullptr) << id;
-    EXPECT_EQ(window.button(id)->geometry(), QRect(x, 0, 32, 32)) << id;
-    EXPECT_FALSE(window.button(id)->icon().isNull()) << id;
-    EXPECT_FALSE(window.button(id)->icon().pixmap(32, 32).isNull()) << id;
+    ASSERT_NE(window.button(id), nullptr) << static_cast<int>(id);
+    EXPECT_EQ(window.button(id)->geometry(), QRect(x, 0, 32, 32)) << static_cast<int>(id);
+    EXPECT_FALSE(window.button(id)->icon().isNull()) << static_cast<int>(id);
+    EXPECT_FALSE(window.button(id)->icon().pixmap(32, 32).isNull()) << static_cast<int>(id);
   }
   EXPECT_EQ(window.channelPicker()->geometry().topLeft(), QPoint(436, 0));
   EXPECT_EQ(window.instrumentPicker()->geometry().topLeft(), QPoint(604, 0));
@@ -110,11 +111,14 @@ TEST_F(MainWindowTest, ClientAreaAndControlsLieWhereTheLayoutPutsThem) {
 
 TEST_F(MainWindowTest, EveryButtonAndMenuItemSendsItsId) {
   recordCommands();
-  for (int id : {CMD_NEW, CMD_OPEN, CMD_SAVE_AS, CMD_CUT, CMD_COPY, CMD_PASTE, CMD_PLAY, CMD_RECORD,
-                 CMD_STOP, CMD_EDIT_DRUMS, CMD_SELECT_INPUT, CMD_ZOOM}) {
+  for (CommandId id :
+       {CommandId::New, CommandId::Open, CommandId::SaveAs, CommandId::Cut, CommandId::Copy,
+        CommandId::Paste, CommandId::Play, CommandId::Record, CommandId::Stop, CommandId::EditDrums,
+        CommandId::SelectInput, CommandId::Zoom}) {
     sent.clear();
     QTest::mouseClick(window.button(id), Qt::LeftButton);
-    EXPECT_EQ(sent, (std::vector<std::tuple<int, int, int>>{{id, 0, -1}})) << id;
+    EXPECT_EQ(sent, (std::vector<std::tuple<CommandId, int, int>>{{id, 0, -1}}))
+        << static_cast<int>(id);
   }
 
   // Walks the menu table: every item is in the menus with its text, mnemonic and state.
@@ -125,11 +129,11 @@ TEST_F(MainWindowTest, EveryButtonAndMenuItemSendsItsId) {
       if (item.kind != MenuItemKind::Command) continue;
       ++items;
       QAction* action = window.menuAction(item.id);
-      ASSERT_NE(action, nullptr) << item.id;
+      ASSERT_NE(action, nullptr) << static_cast<int>(item.id);
       EXPECT_EQ(action->text().toStdString(), item.text);
-      EXPECT_EQ(action->isEnabled(), item.enabled) << item.id;
-      EXPECT_EQ(action->isCheckable(), item.checkable) << item.id;
-      EXPECT_EQ(action->isChecked(), item.checkedAtStart) << item.id;
+      EXPECT_EQ(action->isEnabled(), item.enabled) << static_cast<int>(item.id);
+      EXPECT_EQ(action->isCheckable(), item.checkable) << static_cast<int>(item.id);
+      EXPECT_EQ(action->isChecked(), item.checkedAtStart) << static_cast<int>(item.id);
       sent.clear();
       action->trigger();
       if (!item.enabled) {
@@ -140,7 +144,7 @@ TEST_F(MainWindowTest, EveryButtonAndMenuItemSendsItsId) {
                   menu->palette().color(QPalette::Active, QPalette::Text));
       }
       const size_t expected = item.enabled ? 1 : 0;  // "&Patch Change" cannot be chosen
-      ASSERT_EQ(sent.size(), expected) << item.id;
+      ASSERT_EQ(sent.size(), expected) << static_cast<int>(item.id);
       if (expected) {
         EXPECT_EQ(std::get<0>(sent[0]), item.id);
       }
@@ -155,21 +159,21 @@ TEST_F(MainWindowTest, EveryButtonAndMenuItemSendsItsId) {
 
 TEST_F(MainWindowTest, CheckMarksFollowTheirFlagsOnly) {
   recordCommands();  // nothing changes the flags
-  window.menuAction(CMD_METRONOME)->trigger();
-  EXPECT_TRUE(window.menuAction(CMD_METRONOME)->isChecked());
+  window.menuAction(CommandId::Metronome)->trigger();
+  EXPECT_TRUE(window.menuAction(CommandId::Metronome)->isChecked());
 
   dispatchForReal();
-  window.menuAction(CMD_ZOOM)->trigger();
+  window.menuAction(CommandId::Zoom)->trigger();
   EXPECT_EQ(app.view.zoomed, 1);
-  EXPECT_TRUE(window.menuAction(CMD_ZOOM)->isChecked());
-  QTest::mouseClick(window.button(CMD_ZOOM), Qt::LeftButton);
+  EXPECT_TRUE(window.menuAction(CommandId::Zoom)->isChecked());
+  QTest::mouseClick(window.button(CommandId::Zoom), Qt::LeftButton);
   EXPECT_EQ(app.view.zoomed, 0);
-  EXPECT_FALSE(window.menuAction(CMD_ZOOM)->isChecked());
+  EXPECT_FALSE(window.menuAction(CommandId::Zoom)->isChecked());
 
-  window.menuAction(CMD_MOUSE_MOD_WHEEL)->trigger();
-  window.menuAction(CMD_MOUSE_PITCH_WHEEL)->trigger();
-  EXPECT_TRUE(window.menuAction(CMD_MOUSE_PITCH_WHEEL)->isChecked());
-  EXPECT_FALSE(window.menuAction(CMD_MOUSE_MOD_WHEEL)->isChecked());
+  window.menuAction(CommandId::MouseModWheel)->trigger();
+  window.menuAction(CommandId::MousePitchWheel)->trigger();
+  EXPECT_TRUE(window.menuAction(CommandId::MousePitchWheel)->isChecked());
+  EXPECT_FALSE(window.menuAction(CommandId::MouseModWheel)->isChecked());
   EXPECT_EQ(app.view.mouseActionPitchWheel, 1);
   EXPECT_EQ(app.view.mouseActionModWheel, 0);
 }
@@ -186,9 +190,9 @@ TEST_F(MainWindowTest, PickersShowTheChannelAndItsProgram) {
   recordCommands();
   window.channelPicker()->activated(3);
   window.instrumentPicker()->activated(46);
-  EXPECT_EQ(sent, (std::vector<std::tuple<int, int, int>>{
-                      {ID_CHANNEL_PICKER, PICKER_SELECTION_CHANGED, 3},
-                      {ID_INSTRUMENT_PICKER, PICKER_SELECTION_CHANGED, 46}}));
+  EXPECT_EQ(sent, (std::vector<std::tuple<CommandId, int, int>>{
+                      {CommandId::ChannelPicker, PICKER_SELECTION_CHANGED, 3},
+                      {CommandId::InstrumentPicker, PICKER_SELECTION_CHANGED, 46}}));
 
   dispatchForReal();
   app.channelPrograms[3] = 46;
@@ -325,7 +329,7 @@ TEST_F(MainWindowTest, AboutBoxAndMessageBoxesShowTheirTexts) {
     for (QLabel* label : box->findChildren<QLabel*>()) seen << label->text();
     box->close();
   });
-  window.menuAction(CMD_ABOUT)->trigger();
+  window.menuAction(CommandId::About)->trigger();
   EXPECT_TRUE(seen.contains("About"));
   EXPECT_TRUE(seen.contains("Sonvel Version 2.0"));
   EXPECT_TRUE(seen.contains("Song Info:"));
@@ -417,7 +421,7 @@ TEST_F(MainWindowTest, ExitShutsDownOnceAndHelpLiesBesideTheProgram) {
   window.setShutdownHandler([&] { ++shutdowns; });
   window.buildBackdrops();
   window.show();
-  window.menuAction(CMD_EXIT)->trigger();
+  window.menuAction(CommandId::Exit)->trigger();
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(shutdowns, 1);
   EXPECT_TRUE(window.canvas().noteBackdrop.isNull());  // the backdrops are freed
@@ -435,13 +439,13 @@ TEST_F(MainWindowTest, PlayLineFollowsTheSongTimeFrameByFrameUntilPlaybackEnds) 
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.noteView()->repaint();
   // The command starts playback at song time 0 with the line's row set, undrawn.
-  window.setCommandHandler([&](int, int, int) {
+  window.setCommandHandler([&](CommandId, int, int) {
     app.transport.baseTime = 5000;
     app.transport.playing = 1;
     app.view.playLineY = 32;
   });
   clock.now = 6000;  // song time 1000 ms: row 42
-  QTest::mouseClick(window.button(CMD_PLAY), Qt::LeftButton);
+  QTest::mouseClick(window.button(CommandId::Play), Qt::LeftButton);
   const QRgb line = 0x204060u ^ 0xFFFFFFu;
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return (window.canvas().clientPixel(3, 42) & 0xFFFFFF) == line; }, 1000));

@@ -46,13 +46,13 @@ class WholeSongView : public ::testing::Test {
   // The Play command as the window sees it: playback from songStart at the clock's now, the
   // line's row set undrawn, then the repaint request Play makes.
   void playFrom(uint32_t songStart) {
-    window.setCommandHandler([this, songStart](int, int, int) {
+    window.setCommandHandler([this, songStart](CommandId, int, int) {
       app.transport.baseTime = clock.now - songStart;
       app.transport.playing = 1;
       app.view.playLineY = std::clamp(rowOfTime(app.view, app.timing, songStart), 32, 544);
       window.repaintView();
     });
-    QTest::mouseClick(window.button(CMD_PLAY), Qt::LeftButton);
+    QTest::mouseClick(window.button(CommandId::Play), Qt::LeftButton);
   }
   bool waitForPixel(int x, int y, QRgb colour) {
     return QTest::qWaitFor([&] { return (window.canvas().clientPixel(x, y) & 0xFFFFFF) == colour; },
@@ -86,7 +86,7 @@ TEST_F(WholeSongView, ANoteTenMinutesInIsReachedWithTheScrollbarAndDrawn) {
   EXPECT_EQ(pixel(3, 32 + 5920 - 5900), 0u);
 
   // Emptying the song brings the range, and the view with it, back to 4096.
-  dispatchCommand(app, ui, CMD_NEW, 0);
+  dispatchCommand(app, ui, CommandId::New, 0);
   EXPECT_EQ(bar->maximum(), 4096);
   EXPECT_EQ(app.view.scrollStep, 4096);
   EXPECT_EQ(bar->value(), 4096);
@@ -133,7 +133,7 @@ TEST_F(WholeSongView, PlayDuringPlaybackLeavesNoOldPlayLine) {
 }
 
 TEST_F(WholeSongView, InstrumentPickerShowsTheProgramOfTheChannelShown) {
-  window.setCommandHandler([this](int id, int notification, int index) {
+  window.setCommandHandler([this](CommandId id, int notification, int index) {
     dispatchCommand(app, ui, id, notification, index);
   });
   app.channelPrograms[3] = 46;
@@ -142,7 +142,7 @@ TEST_F(WholeSongView, InstrumentPickerShowsTheProgramOfTheChannelShown) {
   EXPECT_EQ(window.instrumentPicker()->currentText(), "Harp");
   // Edit Drums turns to the drum channel: the picker shows its program, not channel 4's.
   test::whenModalOpens([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
-  window.menuAction(CMD_EDIT_DRUMS)->trigger();
+  window.menuAction(CommandId::EditDrums)->trigger();
   EXPECT_EQ(app.selection.currentChannel, 9);
   EXPECT_EQ(window.channelPicker()->currentIndex(), 9);
   EXPECT_EQ(window.instrumentPicker()->currentIndex(), 0);
