@@ -1,5 +1,7 @@
 #include "app/MenuTable.h"
 
+#include <cctype>
+
 #include "app/CommandIds.h"
 
 namespace sonvel {
@@ -131,6 +133,36 @@ constexpr MenuItem MENU_BAR[] = {
     submenu("&Help", HELP_MENU),
 };
 
+// One level of a command name: "Paste &Special" -> "paste-special", "&Tempo ..." -> "tempo".
+std::string nameWord(std::string_view text) {
+  std::string word;
+  bool gap = false;
+  for (const char c : text) {
+    if (c == '&') continue;
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+      gap = true;
+      continue;
+    }
+    if (gap && !word.empty()) word += '-';
+    gap = false;
+    word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return word;
+}
+
+void collectNames(std::span<const MenuItem> items, const std::string& prefix,
+                  std::vector<CommandName>& names) {
+  for (const MenuItem& entry : items) {
+    if (entry.kind == MenuItemKind::Separator) continue;
+    const std::string path = prefix + nameWord(entry.text);
+    if (entry.kind == MenuItemKind::Submenu) {
+      collectNames(entry.children, path + '/', names);
+    } else {
+      names.push_back({path, entry.id});
+    }
+  }
+}
+
 const MenuItem* findIn(std::span<const MenuItem> items, CommandId id) {
   for (const MenuItem& entry : items) {
     if (entry.kind == MenuItemKind::Command && entry.id == id) return &entry;
@@ -149,6 +181,19 @@ std::span<const MenuItem> mainMenu() {
 
 const MenuItem* findMenuItem(CommandId id) {
   return findIn(MENU_BAR, id);
+}
+
+std::vector<CommandName> commandNames() {
+  std::vector<CommandName> names;
+  collectNames(MENU_BAR, {}, names);
+  return names;
+}
+
+std::optional<CommandId> findCommandByName(std::string_view name) {
+  for (const CommandName& entry : commandNames()) {
+    if (entry.name == name) return entry.id;
+  }
+  return std::nullopt;
 }
 
 }  // namespace sonvel

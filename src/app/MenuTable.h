@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/CommandIds.h"
 
@@ -26,5 +29,20 @@ std::span<const MenuItem> mainMenu();
 
 // The command item with that id anywhere in the menus, or nullptr.
 const MenuItem* findMenuItem(CommandId id);
+
+// A command's name is its menu path: each level's text in lower case, without the mnemonic mark
+// and the trailing " ...", words joined by '-' and levels by '/' ("edit/paste-special/transpose").
+// Scripts name commands this way, so a command gets its name from the menus the moment it has
+// a menu item.
+struct CommandName {
+  std::string name;
+  CommandId id = CommandId::None;
+};
+
+// Every command item of the menus with its name, in menu order.
+std::vector<CommandName> commandNames();
+
+// The command item with that name, if any.
+std::optional<CommandId> findCommandByName(std::string_view name);
 
 }  // namespace sonvel

@@ -19,6 +19,7 @@ int runCommand(const Arguments& args);
 int convertCommand(const Arguments& args);
 int drumsCommand(const Arguments& args);
 int renderCommand(const Arguments& args);
+int commandsCommand(const Arguments& args);
 
 // The records as the program has them right after start-up (default timing, default track
 // names, the drum bank's start-up values). Allocated on the heap: the drum bank alone is 62 KiB.

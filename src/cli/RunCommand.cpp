@@ -4,13 +4,15 @@
 //   open PATH / save PATH          File > Open / File > Save as with PATH chosen
 //   channel N / program N          the channel (0-15) and instrument (0-127) pickers
 //   select START END LEFT RIGHT    the selection rectangle, then a left-button release
-//   command ID [ANSWER]            a command of the command table; ANSWER goes to the first
-//                                  dialog it opens, "cancel" or no ANSWER cancels it:
-//                                  a value dialog: a position of its range (or its untouched
-//                                  starting value); the text dialog: the rest of the line; a file
-//                                  dialog: the path; Volume Pattern: 32 positions 1-127; Drum
-//                                  Edit: the song pattern; Select Input: the device number;
-//                                  a Yes/No question: "yes"
+//   command NAME|ID [ANSWER]       a command of the menus by its menu path, as
+//                                  `sonvel-cli commands` lists them
+//                                  (edit/paste-special/transpose), or by its number; ANSWER
+//                                  goes to the first dialog it opens, "cancel" or no ANSWER
+//                                  cancels it: a value dialog: a position of its range (or its
+//                                  untouched starting value); the text dialog: the rest of the
+//                                  line; a file dialog: the path; Volume Pattern: 32 positions
+//                                  1-127; Drum Edit: the song pattern; Select Input: the device
+//                                  number; a Yes/No question: "yes"
 //   dump                           the state as one JSON object on one line
 //
 // Paths are relative to the script's folder. An unknown or malformed line stops the script
@@ -28,6 +30,7 @@
 
 #include "app/CommandIds.h"
 #include "app/Commands.h"
+#include "app/MenuTable.h"
 #include "app/Mouse.h"
 #include "cli/Commands.h"
 #include "cli/JsonDump.h"
@@ -133,15 +136,23 @@ class ScriptRunner {
     return {};
   }
 
+  // A command by its menu path or its number; only commands that can run.
+  static std::optional<CommandId> commandOf(const std::string& word) {
+    std::optional<CommandId> id = findCommandByName(word);
+    if (const auto number = parseNumbers(word, 1); number && inInt32((*number)[0])) {
+      id = static_cast<CommandId>((*number)[0]);
+    }
+    if (!id || !hasCommandRow(*id)) return std::nullopt;
+    return id;
+  }
+
   std::string command(const std::string& text) {
     const ScriptLine parts = splitLine(text);
-    const auto number = parseNumbers(parts.word, 1);
-    if (!number || !inInt32((*number)[0])) return "not a command id of the menus";
-    const auto id = static_cast<CommandId>((*number)[0]);
-    if (!hasCommandRow(id)) return "not a command id of the menus";
+    const std::optional<CommandId> id = commandOf(parts.word);
+    if (!id) return "not a command name or id of the menus";
     std::optional<std::string> answer;
     if (!parts.rest.empty()) answer = parts.rest;
-    return dispatch(id, std::move(answer));
+    return dispatch(*id, std::move(answer));
   }
 
   std::string dump() {

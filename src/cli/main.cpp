@@ -24,13 +24,15 @@ constexpr Subcommand SUBCOMMANDS[] = {
     {"drums", "IN.mid OUT.vdr", sonvel::cli::drumsCommand},
     {"render", "IN.mid OUT.wav|OUT.flac [--sound-font FILE] [--rate HZ]",
      sonvel::cli::renderCommand},
+    {"commands", "", sonvel::cli::commandsCommand},
 };
 
 int usage() {
   std::fprintf(stderr, "usage:");
   const char* separator = " ";
   for (const Subcommand& command : SUBCOMMANDS) {
-    std::fprintf(stderr, "%ssonvel-cli %s %s\n", separator, command.name, command.arguments);
+    std::fprintf(stderr, "%ssonvel-cli %s%s%s\n", separator, command.name,
+                 *command.arguments ? " " : "", command.arguments);
     separator = "       ";
   }
   return 2;

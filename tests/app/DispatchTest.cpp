@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppState.h"
@@ -321,6 +325,34 @@ TEST(CommandTable, CoversEveryActiveMenuItem) {
   ASSERT_NE(findMenuItem(CommandId::PatchChange), nullptr);
   EXPECT_FALSE(findMenuItem(CommandId::PatchChange)->enabled);
   EXPECT_TRUE(findMenuItem(CommandId::Metronome)->checkedAtStart);
+}
+
+// Scripts name a command by its menu path; every command item gets one name of its own, and the
+// name leads back to it.
+TEST(CommandNames, EveryMenuCommandHasOneUniquePathName) {
+  const std::vector<CommandName> names = commandNames();
+  EXPECT_EQ(names.size(), 56u);
+  std::set<std::string> seen;
+  for (const CommandName& entry : names) {
+    EXPECT_TRUE(seen.insert(entry.name).second) << "two commands named " << entry.name;
+    EXPECT_EQ(entry.name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-/"),
+              std::string::npos)
+        << entry.name;
+    EXPECT_EQ(findCommandByName(entry.name), entry.id) << entry.name;
+  }
+  const std::pair<const char*, CommandId> examples[] = {
+      {"file/save-as", CommandId::SaveAs},
+      {"edit/paste-special/transpose", CommandId::PasteTranspose},
+      {"edit/modify/transpose", CommandId::ModifyTranspose},
+      {"edit/insert/32nd-notes", CommandId::StepNotes},
+      {"edit/insert/control-change/soft-pedal", CommandId::SoftPedal},
+      {"midi/align-recording-to-beat", CommandId::AlignRecording},
+      {"midi/mouse-action/mod-wheel", CommandId::MouseModWheel},
+  };
+  for (const auto& [name, id] : examples) EXPECT_EQ(findCommandByName(name), id) << name;
+  for (const char* notAName : {"", "edit", "edit/paste-special", "Edit/Undo", "edit/undo/"}) {
+    EXPECT_EQ(findCommandByName(notAName), std::nullopt) << notAName;
+  }
 }
 
 // The value dialogs of the editing commands hand their OK action the position, mapped as the

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,37 @@ TEST_F(RunCommand, ABadLineStopsTheScriptWithItsNumber) {
   EXPECT_EQ(badAnswer.exitCode, 2);
   EXPECT_EQ(linesOf(badAnswer.out).size(), 1u) << "the dump before the bad line ran";
   EXPECT_NE(badAnswer.err.find("bad-answer.txt:2:"), std::string::npos) << badAnswer.err;
+}
+
+// A name that is no menu path, an item that cannot be chosen, and a number without a command
+// stop the script like any bad line.
+TEST_F(RunCommand, ACommandThatIsNotInTheMenusStopsTheScript) {
+  for (const char* line : {"command edit/nope", "command edit/insert/patch-change", "command 32814",
+                           "command edit/paste-special", "command 12345"}) {
+    std::ofstream(dir / "bad-command.txt") << "dump\n" << line << "\ndump\n";
+    const CliResult result = run("bad-command.txt");
+    EXPECT_EQ(result.exitCode, 2) << line;
+    EXPECT_EQ(linesOf(result.out).size(), 1u) << line;
+    EXPECT_NE(result.err.find("bad-command.txt:2: not a command name or id of the menus"),
+              std::string::npos)
+        << line << ": " << result.err;
+  }
+}
+
+// The list names every command a script can run, with its number, and leaves out the item that
+// cannot be chosen.
+TEST(CommandsCommand, ListsEveryRunnableCommandByNameAndNumber) {
+  const test::ShellResult listed = test::runShell(std::string(SONVEL_CLI_PATH) + " commands");
+  EXPECT_EQ(listed.exitCode, 0);
+  const std::vector<std::string> lines = linesOf(listed.out);
+  EXPECT_EQ(lines.size(), 55u) << listed.out;
+  for (const char* line : {"file/new 32771", "edit/paste-special/transpose 32779",
+                           "edit/delete/measure 32830", "help/about 104"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+  }
+  EXPECT_EQ(listed.out.find("edit/insert/patch-change "), std::string::npos);
+  EXPECT_EQ(test::runShell(std::string(SONVEL_CLI_PATH) + " commands extra 2>/dev/null").exitCode,
+            2);
 }
 
 TEST_F(RunCommand, AMissingScriptIsAFileError) {
