@@ -6,9 +6,9 @@
 // each message, and measures each event's lateness (sent time minus due time, the due time
 // being the real start plus the event's time). A reference thread, at the same time, sleeps
 // until each event's exact due time and "sends" it the same way. Targets: the player's median
-// lateness at most the reference's plus 3 ms, its p99 at most the reference's plus 6 ms; the tick
-// thread at most 2% of one core while playing; recordShortMessage under a microsecond. Exits 1 when
-// a target is missed.
+// lateness at most the reference's plus 0.3 ms, its p99 at most the reference's plus 1 ms; the
+// tick thread at most 2% of one core while playing; recordShortMessage under a microsecond.
+// Exits 1 when a target is missed.
 
 #include <time.h>
 
@@ -66,12 +66,12 @@ class StampingPort : public MidiOutput {
 // The real tick thread, with the CPU time its ticks have used so far.
 class MeasuredTicks : public TickDriver {
  public:
-  void start(std::function<bool()> tick) override {
+  void start(std::function<TickWait()> tick) override {
     inner_.start([this, tick = std::move(tick)] {
       if (firstCpu_ < 0) firstCpu_ = threadCpuNs();
-      const bool more = tick();
+      const TickWait wait = tick();
       lastCpu_ = threadCpuNs();
-      return more;
+      return wait;
     });
   }
   void join() override { inner_.join(); }
@@ -209,8 +209,8 @@ int main(int argc, char** argv) {
     std::printf("%s: %s\n", what, ok ? "met" : "MISSED");
     met = met && (ok || bench::quickRun());
   };
-  check(player.p50 <= reference.p50 + 3.0, "median lateness <= reference + 3 ms");
-  check(player.p99 <= reference.p99 + 6.0, "p99 lateness <= reference + 6 ms");
+  check(player.p50 <= reference.p50 + 0.3, "median lateness <= reference + 0.3 ms");
+  check(player.p99 <= reference.p99 + 1.0, "p99 lateness <= reference + 1 ms");
   check(cpuShare <= 0.02, "tick thread <= 2% of one core");
   check(recordNs < 1000.0, "recordShortMessage < 1 us");
   return met ? 0 : 1;

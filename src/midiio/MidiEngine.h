@@ -33,8 +33,9 @@ struct MidiEngine {
   // The player's own copy of playBuffer, made on the UI thread before the tick starts, so an
   // edit during playback never races the tick. While the tick runs only the tick touches these.
   std::vector<TimedMessage> playEvents;
-  int32_t playIndex = 0;     // next event of playEvents to send
-  uint32_t msPerBeat = 800;  // metronome period taken at start
+  int32_t playIndex = 0;      // next event of playEvents to send
+  uint32_t msPerBeat = 800;   // metronome period taken at start
+  uint64_t playOriginUs = 0;  // clock in us at song time 0: baseTime with microseconds
 
   // Serialises appends to insertBuffer from the MIDI input thread and the UI thread.
   std::mutex recordLock;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -43,23 +44,30 @@ class MidiInput {
   virtual void close() = 0;
 };
 
-// The millisecond clock of the player, the keyboard's time stamps and the input ports.
+// The clock of the player, the keyboard's time stamps and the input ports.
 class Clock {
  public:
   virtual ~Clock() = default;
   // Milliseconds from an arbitrary origin; wraps like an unsigned 32-bit counter.
   virtual uint32_t nowMs() const = 0;
+  // Microseconds from the same origin, never wrapping: nowMs() is this divided by 1000,
+  // truncated to 32 bits. A clock that only counts milliseconds reads whole milliseconds here.
+  virtual uint64_t nowUs() const { return uint64_t{nowMs()} * 1000; }
 };
 
-// Drives the player's 5 ms tick. At most one tick runs at a time.
+// What a tick asks of its driver: to be called again after this wait, or, when empty, nothing
+// more (the tick is over).
+using TickWait = std::optional<std::chrono::microseconds>;
+
+// Drives the player's ticks. At most one tick runs at a time.
 class TickDriver {
  public:
   virtual ~TickDriver() = default;
-  // Calls tick every TICK_PERIOD_MS, first after one period, until it returns false. Stops and
+  // Calls tick, then again after each wait it returns, until it returns nothing. Stops and
   // joins a tick that is still running first. UI thread.
-  virtual void start(std::function<bool()> tick) = 0;
-  // Waits until the running tick has returned false (the caller has cleared playing first).
-  // UI thread; never from the tick itself.
+  virtual void start(std::function<TickWait()> tick) = 0;
+  // Cuts the current wait short and waits until the tick has returned nothing (the caller has
+  // cleared playing first). UI thread; never from the tick itself.
   virtual void join() = 0;
 };
 
@@ -71,6 +79,8 @@ class UiThreadPost {
   virtual void post(std::function<void()> task) = 0;
 };
 
+// The longest wait between two ticks: the song time that mouse-made messages of a recording are
+// stamped with is never older than this.
 inline constexpr uint32_t TICK_PERIOD_MS = 5;
 
 }  // namespace sonvel

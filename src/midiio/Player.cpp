@@ -29,38 +29,68 @@ uint32_t startPlayback(MidiEngine& engine, TransportState& transport, const Even
   const uint32_t beat = timing.msPerBeat > 0 ? static_cast<uint32_t>(timing.msPerBeat) : 0;
   engine.msPerBeat = beat;
   transport.playing = 1;
-  transport.baseTime = engine.clock->nowMs() - start;
+  const uint64_t clockUs = engine.clock->nowUs();
+  engine.playOriginUs = clockUs - uint64_t{start} * 1000;
+  transport.baseTime = static_cast<uint32_t>(clockUs / 1000) - start;
   // The first beat boundary strictly after start: a start on a beat clicks one beat later.
   transport.nextClickTime = beat > 0 ? start + beat - start % beat : UINT32_MAX;
 
   engine.ticker->start(
-      [&engine, &transport] { return playbackTick(engine, transport, engine.clock->nowMs()); });
+      [&engine, &transport] { return playbackTick(engine, transport, engine.clock->nowUs()); });
   return start;
 }
 
-bool playbackTick(MidiEngine& engine, TransportState& transport, uint32_t clock) {
+namespace {
+
+// A song time in ms as microseconds, unsigned like every song time.
+uint64_t toUs(uint32_t ms) {
+  return uint64_t{ms} * 1000;
+}
+uint64_t eventUs(const TimedMessage& event) {
+  return toUs(static_cast<uint32_t>(event.time));
+}
+
+// The wait from song time nowUs until the tick that sends the next event or click: one
+// microsecond past its time, since an event is sent once the song time has passed it. Once
+// playing is cleared the next tick, one period later, ends playback. A click
+// that is already behind (after a stall) does not shorten the wait: clicks catch up one per
+// period rather than in a burst.
+std::chrono::microseconds waitForNextDue(const MidiEngine& engine, const TransportState& transport,
+                                         uint64_t nowUs) {
+  uint64_t next = nowUs + toUs(TICK_PERIOD_MS);
+  if (!transport.playing) return std::chrono::microseconds(next - nowUs);
+  if (engine.playIndex < static_cast<int32_t>(engine.playEvents.size())) {
+    next = std::min(next, eventUs(engine.playEvents[engine.playIndex]) + 1);
+  }
+  const uint64_t clickUs = toUs(transport.nextClickTime);
+  if (transport.metronomeOn && clickUs >= nowUs) next = std::min(next, clickUs + 1);
+  return std::chrono::microseconds(next - nowUs);
+}
+
+}  // namespace
+
+TickWait playbackTick(MidiEngine& engine, TransportState& transport, uint64_t clockUs) {
   if (!transport.playing) {
     endPlayback(engine, transport);
-    return false;
+    return std::nullopt;
   }
-  const uint32_t now = clock - transport.baseTime;
-  transport.songTime = now;
+  const uint64_t now = clockUs - engine.playOriginUs;
+  transport.songTime = static_cast<uint32_t>(now / 1000);
 
-  if (transport.metronomeOn && now > transport.nextClickTime) {
+  if (transport.metronomeOn && now > toUs(transport.nextClickTime)) {
     // One click per tick at most: after a stall the clicks catch up one per tick.
     transport.nextClickTime += engine.msPerBeat;
     engine.output->send(METRONOME_CLICK);
   }
 
   const auto count = static_cast<int32_t>(engine.playEvents.size());
-  while (engine.playIndex < count &&
-         static_cast<uint32_t>(engine.playEvents[engine.playIndex].time) < now) {
+  while (engine.playIndex < count && eventUs(engine.playEvents[engine.playIndex]) < now) {
     engine.output->send(engine.playEvents[engine.playIndex].message);
     ++engine.playIndex;
   }
 
   if (!transport.recording && engine.playIndex >= count) transport.playing = 0;
-  return true;
+  return waitForNextDue(engine, transport, now);
 }
 
 void endPlayback(MidiEngine& engine, TransportState& transport) {

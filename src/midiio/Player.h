@@ -18,11 +18,12 @@ inline constexpr uint32_t METRONOME_CLICK = 0x602599;
 uint32_t startPlayback(MidiEngine& engine, TransportState& transport, const EventStore& store,
                        const SongTiming& timing, int32_t selectionStart);
 
-// One tick, with clock the clock's reading in ms. Sends the click when due and every event
-// whose time is before the song time, in order; an event at exactly the song time waits for the
-// next tick. Clears playing after the last event unless recording. A tick that finds playing
-// clear runs endPlayback and returns false: the tick is over. Tick thread.
-bool playbackTick(MidiEngine& engine, TransportState& transport, uint32_t clock);
+// One tick, with clockUs the clock's reading in microseconds. Sends the click when due and
+// every event whose time is before the song time, in order; an event at exactly the song time
+// waits for the next tick. Clears playing after the last event unless recording. Returns the
+// wait until the next event or click falls due, at most TICK_PERIOD_MS. A tick that finds
+// playing clear runs endPlayback and returns nothing: the tick is over. Tick thread.
+TickWait playbackTick(MidiEngine& engine, TransportState& transport, uint64_t clockUs);
 
 // Tick thread: stops the input port of a recording, silences every channel, then hands the
 // rest of the end (keep-or-discard, repaint) to the UI thread.

@@ -97,7 +97,7 @@ bool FakeInput::inject(uint32_t message, uint32_t time, uint32_t kind) {
   return true;
 }
 
-void ManualTickDriver::start(std::function<bool()> tick) {
+void ManualTickDriver::start(std::function<TickWait()> tick) {
   join();
   ++starts;
   tick_ = std::move(tick);
@@ -110,7 +110,8 @@ void ManualTickDriver::join() {
 
 bool ManualTickDriver::step() {
   if (!tick_) return false;
-  if (tick_()) return true;
+  lastWait = tick_();
+  if (lastWait) return true;
   tick_ = nullptr;
   return false;
 }

@@ -78,18 +78,20 @@ class DrivenClock : public Clock {
   std::atomic<uint32_t> now{0};
 };
 
-// Runs the tick only when the test asks: step() is one tick; join() ticks until it ends.
+// Runs the tick only when the test asks: step() is one tick; join() ticks until it ends. The
+// wait each tick asked for is kept.
 class ManualTickDriver : public TickDriver {
  public:
-  void start(std::function<bool()> tick) override;
+  void start(std::function<TickWait()> tick) override;
   void join() override;
   // One tick; false when no tick is running or this tick ended it.
   bool step();
   bool running() const { return static_cast<bool>(tick_); }
   int starts = 0;
+  TickWait lastWait;
 
  private:
-  std::function<bool()> tick_;
+  std::function<TickWait()> tick_;
 };
 
 // Collects posted tasks; the test runs them with drain(), on its own thread.
