@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "midiio/SoundFonts.h"
@@ -10,9 +11,19 @@
 namespace sonvel {
 namespace {
 
-constexpr const char* AUDIO_DRIVERS[] = {"pulseaudio", "pipewire", "alsa"};
+constexpr int SAMPLE_RATE = 48000;
+// How long the synthesizer goes on running once the last voice has ended: the reverb's and the
+// chorus's tails die away within it.
+constexpr int TAIL_FRAMES = 2 * SAMPLE_RATE;
 
 }  // namespace
+
+std::vector<std::string> defaultAudioDrivers() {
+  return {"pulseaudio", "pipewire", "alsa"};
+}
+
+BuiltInSynth::BuiltInSynth(std::vector<std::string> audioDrivers)
+    : audioDrivers_(std::move(audioDrivers)) {}
 
 BuiltInSynth::~BuiltInSynth() {
   close();
@@ -25,7 +36,6 @@ bool BuiltInSynth::createSynth(int sampleRate) {
   settings_ = new_fluid_settings();
   if (!settings_) return false;
   fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
-  fluid_settings_setint(settings_, "audio.period-size", 512);
   synth_ = new_fluid_synth(settings_);
   if (!synth_ || fluid_synth_sfload(synth_, soundFont.c_str(), 1) == FLUID_FAILED) {
     close();
@@ -39,14 +49,63 @@ bool BuiltInSynth::open() {
   // The jack driver would try to start a server and take seconds to fail; it is not tried,
   // and nothing the library loads may start one either.
   setenv("JACK_NO_START_SERVER", "1", 1);
-  if (!createSynth(48000)) return false;
-  for (const char* name : AUDIO_DRIVERS) {
-    if (fluid_settings_setstr(settings_, "audio.driver", name) != FLUID_OK) continue;
-    driver_ = new_fluid_audio_driver(settings_, synth_);
+  if (!createSynth(SAMPLE_RATE) || !startAudio()) {
+    close();
+    return false;
+  }
+  return true;
+}
+
+bool BuiltInSynth::startAudio() {
+  fluid_settings_setint(settings_, "audio.period-size", std::max(buffers_.periodSize, 16));
+  fluid_settings_setint(settings_, "audio.periods", std::max(buffers_.periodCount, 2));
+  quietFrames_ = 0;
+  for (const std::string& name : audioDrivers_) {
+    if (fluid_settings_setstr(settings_, "audio.driver", name.c_str()) != FLUID_OK) continue;
+    restWhenQuiet_ = name == "pulseaudio" || name == "alsa";
+    driver_ = new_fluid_audio_driver2(settings_, &BuiltInSynth::renderPeriod, this);
     if (driver_) return true;
   }
-  close();
   return false;
+}
+
+int BuiltInSynth::renderPeriod(void* self, int frames, int, float*[], int outCount, float* out[]) {
+  auto& synth = *static_cast<BuiltInSynth*>(self);
+  if (synth.restWhenQuiet_ && synth.isQuiet(frames)) synth.restUntilNextMessage();
+  if (outCount >= 2 && !synth.isQuiet(frames)) {
+    for (int i = 2; i < outCount; ++i) std::fill_n(out[i], frames, 0.0f);
+    return fluid_synth_write_float(synth.synth_, frames, out[0], 0, 1, out[1], 0, 1);
+  }
+  for (int i = 0; i < outCount; ++i) std::fill_n(out[i], frames, 0.0f);
+  return FLUID_OK;
+}
+
+bool BuiltInSynth::isQuiet(int frames) {
+  if (fluid_synth_get_active_voice_count(synth_) > 0) {
+    quietFrames_ = 0;
+    return false;
+  }
+  if (quietFrames_ >= TAIL_FRAMES) return true;
+  quietFrames_ += frames;
+  return false;
+}
+
+// A message that starts a voice either finds the thread resting and wakes it, or comes before
+// the thread looks at the voices under the lock.
+void BuiltInSynth::restUntilNextMessage() {
+  std::unique_lock guard(restLock_);
+  restWake_.wait(guard, [this] {
+    return woken_ || closing_ || fluid_synth_get_active_voice_count(synth_) > 0;
+  });
+  woken_ = false;
+}
+
+void BuiltInSynth::wakeAudio() {
+  {
+    std::lock_guard guard(restLock_);
+    woken_ = true;
+  }
+  restWake_.notify_one();
 }
 
 bool BuiltInSynth::openOffline(int sampleRate) {
@@ -59,11 +118,22 @@ void BuiltInSynth::renderOffline(float* left, float* right, int frames) {
 }
 
 void BuiltInSynth::send(uint32_t message) {
-  if (synth_) sendToFluidSynth(synth_, message);
+  if (!synth_) return;
+  sendToFluidSynth(synth_, message);
+  if (driver_ && restWhenQuiet_) wakeAudio();
 }
 
 void BuiltInSynth::close() {
-  if (driver_) delete_fluid_audio_driver(driver_);
+  if (driver_) {
+    {
+      std::lock_guard guard(restLock_);
+      closing_ = true;
+    }
+    restWake_.notify_one();
+    delete_fluid_audio_driver(driver_);
+    std::lock_guard guard(restLock_);
+    closing_ = false;
+  }
   if (synth_) delete_fluid_synth(synth_);
   if (settings_) delete_fluid_settings(settings_);
   driver_ = nullptr;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "midiio/MidiPorts.h"
 
@@ -10,12 +13,26 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 
 namespace sonvel {
 
-// The system's default output: a General MIDI synthesizer sounding through the audio server
-// (the driver is chosen explicitly: pulseaudio, then pipewire, then alsa; a JACK server is never
-// started for it). send() is safe from any thread.
+// The audio drivers the synthesizer tries, in order: pulseaudio, pipewire, alsa. The library's
+// own default tries ALSA only, and its jack driver would start a server.
+std::vector<std::string> defaultAudioDrivers();
+
+// The synthesizer's audio buffering: periods of periodSize frames at 48 kHz, and periodCount of
+// them queued by the drivers that queue several (the pulseaudio driver asks the server for one
+// period). Smaller answers sooner; a busy machine may need more to play without dropouts.
+struct SynthBuffers {
+  int periodSize = 256;
+  int periodCount = 2;
+};
+
+// The system's default output: a General MIDI synthesizer sounding through the audio server,
+// through the first of audioDrivers that starts. Once no voice sounds and the reverb's tail has
+// died away, the audio thread rests until the next message instead of rendering and sending
+// silence (the server plays silence meanwhile), so that an idle program costs next to nothing;
+// the stream stays open, so the next note sounds at once. send() is safe from any thread.
 class BuiltInSynth : public MidiOutput {
  public:
-  BuiltInSynth() = default;
+  explicit BuiltInSynth(std::vector<std::string> audioDrivers = defaultAudioDrivers());
   ~BuiltInSynth() override;
   BuiltInSynth(const BuiltInSynth&) = delete;
   BuiltInSynth& operator=(const BuiltInSynth&) = delete;
@@ -31,8 +48,30 @@ class BuiltInSynth : public MidiOutput {
   // Renders frames of stereo sound into left and right. Only on a synth opened offline.
   void renderOffline(float* left, float* right, int frames);
 
+  // The buffering of the next open(). UI thread, while closed.
+  void setBuffers(const SynthBuffers& buffers) { buffers_ = buffers; }
+
  private:
   bool createSynth(int sampleRate);
+  bool startAudio();
+  // The audio driver's callback: one period of sound, or silence while nothing sounds. Audio
+  // thread.
+  static int renderPeriod(void* self, int frames, int effectCount, float* effects[], int outCount,
+                          float* out[]);
+  bool isQuiet(int frames);
+  void restUntilNextMessage();
+  void wakeAudio();
+
+  std::vector<std::string> audioDrivers_;
+  SynthBuffers buffers_;
+  int quietFrames_ = 0;  // audio thread: frames since the last voice ended
+  // Whether the audio thread may rest: not with a driver that calls back on the audio server's
+  // own thread, which must never wait.
+  bool restWhenQuiet_ = false;
+  std::mutex restLock_;
+  std::condition_variable restWake_;
+  bool woken_ = false;    // guarded by restLock_: a message came since the thread began to rest
+  bool closing_ = false;  // guarded by restLock_: the driver is being deleted
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   fluid_audio_driver_t* driver_ = nullptr;
