@@ -11,10 +11,12 @@ struct AppState;
 class UserInterface;
 
 // The system's default output: the built-in synthesizer, or, when it cannot start (no
-// soundfont, no audio output), the first MIDI output port.
+// soundfont, no audio output through any of audioDrivers), the first MIDI output port.
 class DefaultOutput : public MidiOutput {
  public:
-  explicit DefaultOutput(MidiService service = MidiService::SequencerThenJack) : port_(service) {}
+  explicit DefaultOutput(MidiService service = MidiService::SequencerThenJack,
+                         std::vector<std::string> audioDrivers = defaultAudioDrivers())
+      : synth_(std::move(audioDrivers)), port_(service) {}
   bool open() override;
   void send(uint32_t message) override;
   void close() override;

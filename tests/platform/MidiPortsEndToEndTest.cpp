@@ -189,12 +189,12 @@ TEST_F(MidiPortsEndToEnd, RecordingEchoesInputWhileTheSongPlays) {
   posts.drain();
 }
 
+// Whatever audio this machine has, an audio driver that cannot start stands for none.
 TEST_F(MidiPortsEndToEnd, WithoutAnAudioOutputTheDefaultOutputIsTheFirstMidiPort) {
-  setenv("PULSE_SERVER", "unix:/nonexistent/native", 1);  // no sound server to reach
   Probe probe;
-  DefaultOutput output(MidiService::JackOnly);
+  DefaultOutput output(MidiService::JackOnly, {"no-such-driver"});
   ASSERT_TRUE(output.open());
-  if (output.usesBuiltInSynth()) GTEST_SKIP() << "this machine has an audio output";
+  EXPECT_FALSE(output.usesBuiltInSynth());
   bool arrived = false;
   for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
     output.send(0x403C95);

@@ -98,6 +98,10 @@ TEST(SoundEndToEnd, ASongSoundsThroughTheAudioServerUntilStop) {
   const auto silenceFrom = sizeOf(capture);
   std::this_thread::sleep_for(1s);
   const auto silenceTo = sizeOf(capture);
+  // By now the synthesizer rests; a note wakes it.
+  synth.send(0x643C90);
+  std::this_thread::sleep_for(1s);
+  const auto wokenTo = sizeOf(capture);
   shutDownMidiDevices(app);
   recorder.stop();
   server.stop();
@@ -110,6 +114,7 @@ TEST(SoundEndToEnd, ASongSoundsThroughTheAudioServerUntilStop) {
   RecordProperty("rmsAfterStop", std::to_string(after));
   EXPECT_GT(during, 100.0);
   EXPECT_LT(after, during / 100);
+  EXPECT_GT(rmsBetween(capture, silenceTo, wokenTo), during / 4);
   std::filesystem::remove_all(dir);
 }
 
