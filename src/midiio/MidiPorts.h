@@ -17,6 +17,13 @@ class MidiOutput {
   // Sends one packed short message (status in bits 0-7). Any thread; a message that cannot be
   // sent is lost. Never called on a closed port.
   virtual void send(uint32_t message) = 0;
+  // Sends a message that fell due at dueUs (microseconds of the player's clock, which is the
+  // steady clock): a port that writes into timed periods places it at that moment, one period
+  // later, and never before what was sent earlier. Any other port sends it now.
+  virtual void sendAt(uint32_t message, uint64_t dueUs) {
+    static_cast<void>(dueUs);
+    send(message);
+  }
   // UI thread, after the tick thread has ended.
   virtual void close() = 0;
 };

@@ -79,13 +79,14 @@ TickWait playbackTick(MidiEngine& engine, TransportState& transport, uint64_t cl
 
   if (transport.metronomeOn && now > toUs(transport.nextClickTime)) {
     // One click per tick at most: after a stall the clicks catch up one per tick.
+    engine.output->sendAt(METRONOME_CLICK, engine.playOriginUs + toUs(transport.nextClickTime));
     transport.nextClickTime += engine.msPerBeat;
-    engine.output->send(METRONOME_CLICK);
   }
 
   const auto count = static_cast<int32_t>(engine.playEvents.size());
   while (engine.playIndex < count && eventUs(engine.playEvents[engine.playIndex]) < now) {
-    engine.output->send(engine.playEvents[engine.playIndex].message);
+    const TimedMessage& event = engine.playEvents[engine.playIndex];
+    engine.output->sendAt(event.message, engine.playOriginUs + eventUs(event));
     ++engine.playIndex;
   }
 

@@ -99,6 +99,32 @@ TEST_F(PlayerScheduleTest, SongTimeCountsFromTheStartToTheMicrosecond) {
   EXPECT_EQ(output.text(), "90 3C 40");
 }
 
+// A port that keeps each message's due time.
+class TimedPort : public CapturePort {
+ public:
+  void sendAt(uint32_t message, uint64_t dueUs) override {
+    send(message);
+    due.push_back(dueUs);
+  }
+  std::vector<uint64_t> due;
+};
+
+// A timed port learns when each event and click fell due, however late the tick that sends it.
+TEST_F(PlayerScheduleTest, EventsAndClicksCarryTheirDueTimes) {
+  TimedPort timed;
+  app.engine.output = &timed;
+  app.transport.metronomeOn = 1;
+  play("2:90 3C 40, 799:80 3C 00, 803:90 3E 40, 900:80 3E 00");
+  timed.clear();  // the program changes of Play
+  tickAtUs(4'500);
+  tickAtUs(805'000);  // late for the event at 799, the click at 800 and the event at 803
+  EXPECT_EQ(timed.text(), "90 3C 40, 99 25 60, 80 3C 00, 90 3E 40");
+  EXPECT_EQ(timed.due, (std::vector<uint64_t>{startUs + 2'000, startUs + 800'000, startUs + 799'000,
+                                              startUs + 803'000}));
+  stopPlaybackNow(app);
+  app.engine.output = &output;
+}
+
 // The real thread: everything is sent, in song order, and playback ends by itself; Stop cuts a
 // long wait short (a thread that slept on would keep this test from ending).
 TEST_F(PlayerScheduleTest, TheRealThreadSendsInOrderAndWakesForStop) {
