@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-svg-dev libqt6svg6 fonts-dejavu-core
   libfluidsynth-dev timgm6mb-soundfont librtmidi-dev jackd2 libjack-jackd2-dev
-  libsndfile1-dev fluidsynth
+  libsndfile1-dev fluidsynth libpulse-dev
   pulseaudio pulseaudio-utils xvfb xauth xdotool imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev libfuzzer-14-dev

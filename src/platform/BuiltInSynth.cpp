@@ -1,9 +1,12 @@
 #include "platform/BuiltInSynth.h"
 
 #include <fluidsynth.h>
+#include <pthread.h>
+#include <pulse/simple.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
 
 #include "midiio/SoundFonts.h"
 #include "render/FluidSynthMessages.h"
@@ -15,6 +18,9 @@ constexpr int SAMPLE_RATE = 48000;
 // How long the synthesizer goes on running once the last voice has ended: the reverb's and the
 // chorus's tails die away within it.
 constexpr int TAIL_FRAMES = 2 * SAMPLE_RATE;
+// The real-time priority of the thread that feeds our stream, as the library gives its own
+// audio threads; where the system refuses it the thread runs at normal priority.
+constexpr int AUDIO_PRIORITY = 60;
 
 }  // namespace
 
@@ -61,12 +67,69 @@ bool BuiltInSynth::startAudio() {
   fluid_settings_setint(settings_, "audio.periods", std::max(buffers_.periodCount, 2));
   quietFrames_ = 0;
   for (const std::string& name : audioDrivers_) {
-    if (fluid_settings_setstr(settings_, "audio.driver", name.c_str()) != FLUID_OK) continue;
     restWhenQuiet_ = name == "pulseaudio" || name == "alsa";
+    if (name == "pulseaudio") {
+      if (startPulseStream()) return true;
+      continue;
+    }
+    if (fluid_settings_setstr(settings_, "audio.driver", name.c_str()) != FLUID_OK) continue;
     driver_ = new_fluid_audio_driver2(settings_, &BuiltInSynth::renderPeriod, this);
     if (driver_) return true;
   }
   return false;
+}
+
+// The server starts playing once one period is queued and asks for more whenever a period has
+// played, keeping periodCount queued: the thread that fed nothing while resting queues a second
+// period right behind the first, so a restart has the same margin as steady playing.
+bool BuiltInSynth::startPulseStream() {
+  const int period = std::max(buffers_.periodSize, 16);
+  const auto periodBytes = static_cast<uint32_t>(period * 2 * sizeof(float));
+  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, SAMPLE_RATE, 2};
+  pa_buffer_attr attr{};
+  attr.maxlength = static_cast<uint32_t>(-1);
+  attr.tlength = periodBytes * static_cast<uint32_t>(std::max(buffers_.periodCount, 1));
+  attr.prebuf = periodBytes;
+  attr.minreq = periodBytes;
+  attr.fragsize = static_cast<uint32_t>(-1);
+  int error = 0;
+  pulse_ = pa_simple_new(nullptr, "Sonvel", PA_STREAM_PLAYBACK, nullptr, "Built-in synthesizer",
+                         &spec, nullptr, &attr, &error);
+  if (!pulse_) return false;
+  try {
+    pulseThread_ = std::thread([this] { feedPulseStream(); });
+  } catch (const std::system_error&) {
+    pa_simple_free(pulse_);
+    pulse_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void BuiltInSynth::feedPulseStream() {
+  sched_param priority{};
+  priority.sched_priority = AUDIO_PRIORITY;
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+  const int period = std::max(buffers_.periodSize, 16);
+  std::vector<float> frames(static_cast<size_t>(period) * 2);
+  float* out[2] = {nullptr, nullptr};
+  std::vector<float> left(static_cast<size_t>(period)), right(static_cast<size_t>(period));
+  out[0] = left.data();
+  out[1] = right.data();
+  while (!isClosing()) {
+    renderPeriod(this, period, 0, nullptr, 2, out);
+    for (int i = 0; i < period; ++i) {
+      frames[2 * static_cast<size_t>(i)] = left[static_cast<size_t>(i)];
+      frames[2 * static_cast<size_t>(i) + 1] = right[static_cast<size_t>(i)];
+    }
+    int error = 0;
+    if (pa_simple_write(pulse_, frames.data(), frames.size() * sizeof(float), &error) < 0) return;
+  }
+}
+
+bool BuiltInSynth::isClosing() {
+  std::lock_guard guard(restLock_);
+  return closing_;
 }
 
 int BuiltInSynth::renderPeriod(void* self, int frames, int, float*[], int outCount, float* out[]) {
@@ -120,17 +183,20 @@ void BuiltInSynth::renderOffline(float* left, float* right, int frames) {
 void BuiltInSynth::send(uint32_t message) {
   if (!synth_) return;
   sendToFluidSynth(synth_, message);
-  if (driver_ && restWhenQuiet_) wakeAudio();
+  if (audioRunning() && restWhenQuiet_) wakeAudio();
 }
 
 void BuiltInSynth::close() {
-  if (driver_) {
+  if (audioRunning()) {
     {
       std::lock_guard guard(restLock_);
       closing_ = true;
     }
     restWake_.notify_one();
-    delete_fluid_audio_driver(driver_);
+    if (driver_) delete_fluid_audio_driver(driver_);
+    if (pulseThread_.joinable()) pulseThread_.join();
+    if (pulse_) pa_simple_free(pulse_);
+    pulse_ = nullptr;
     std::lock_guard guard(restLock_);
     closing_ = false;
   }

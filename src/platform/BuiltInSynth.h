@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "midiio/MidiPorts.h"
@@ -10,6 +11,7 @@
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
+typedef struct pa_simple pa_simple;
 
 namespace sonvel {
 
@@ -17,19 +19,21 @@ namespace sonvel {
 // own default tries ALSA only, and its jack driver would start a server.
 std::vector<std::string> defaultAudioDrivers();
 
-// The synthesizer's audio buffering: periods of periodSize frames at 48 kHz, and periodCount of
-// them queued by the drivers that queue several (the pulseaudio driver asks the server for one
-// period). Smaller answers sooner; a busy machine may need more to play without dropouts.
+// The synthesizer's audio buffering: it renders periods of periodSize frames at 48 kHz and keeps
+// periodCount of them queued at the audio server. A note waits at most periodCount + 1 periods
+// (13 ms with the defaults; about 11 ms measured); a busy machine may need more to play without
+// dropouts. The library's drivers take them as their own period size and count.
 struct SynthBuffers {
-  int periodSize = 256;
-  int periodCount = 2;
+  int periodSize = 128;
+  int periodCount = 4;
 };
 
 // The system's default output: a General MIDI synthesizer sounding through the audio server,
-// through the first of audioDrivers that starts. Once no voice sounds and the reverb's tail has
-// died away, the audio thread rests until the next message instead of rendering and sending
-// silence (the server plays silence meanwhile), so that an idle program costs next to nothing;
-// the stream stays open, so the next note sounds at once. send() is safe from any thread.
+// through the first of audioDrivers that starts ("pulseaudio" is a stream of our own, whose
+// queue the buffering sets; the others are the library's drivers). Once no voice sounds and the
+// reverb's tail has died away, the audio thread rests until the next message instead of rendering
+// and sending silence (the server plays silence meanwhile), so that an idle program costs next to
+// nothing; the stream stays open, so the next note sounds at once. send() is safe from any thread.
 class BuiltInSynth : public MidiOutput {
  public:
   explicit BuiltInSynth(std::vector<std::string> audioDrivers = defaultAudioDrivers());
@@ -61,6 +65,10 @@ class BuiltInSynth : public MidiOutput {
   bool isQuiet(int frames);
   void restUntilNextMessage();
   void wakeAudio();
+  bool startPulseStream();
+  void feedPulseStream();
+  bool audioRunning() const { return driver_ != nullptr || pulse_ != nullptr; }
+  bool isClosing();
 
   std::vector<std::string> audioDrivers_;
   SynthBuffers buffers_;
@@ -75,6 +83,8 @@ class BuiltInSynth : public MidiOutput {
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   fluid_audio_driver_t* driver_ = nullptr;
+  pa_simple* pulse_ = nullptr;  // our own stream, fed by pulseThread_
+  std::thread pulseThread_;
 };
 
 }  // namespace sonvel
