@@ -11,8 +11,10 @@
 
 namespace sonvel {
 
-// A MIDI output port of our JACK client. Messages sent from any thread are queued and written
-// into the port's buffer at the start of the next period.
+// A MIDI output port of our JACK client, exact to the frame: each message is queued with the
+// moment it fell due and written into the period that follows, at the frame of that moment, so
+// that the port's latency is a constant one period. A message never overtakes one queued before
+// it; one that is later than a period goes at the start of the period.
 class JackMidiOutPort {
  public:
   JackMidiOutPort(JackClient& client, std::string shortName);
@@ -27,8 +29,11 @@ class JackMidiOutPort {
   bool isOpen() const { return port_ != nullptr; }
   // "Sonvel:out"; empty while closed.
   std::string fullName() const { return JackClient::portName(port_); }
-  // Any thread; never blocks for long. A message that finds the queue full is lost.
+  // Any thread; never blocks for long. A message that finds the queue full is lost. send()
+  // stamps the message with the moment of the call; sendAt() with dueUs, microseconds of the
+  // steady clock.
   void send(uint32_t message);
+  void sendAt(uint32_t message, uint64_t dueUs);
 
  private:
   void process(jack_nframes_t frames);
@@ -42,10 +47,11 @@ class JackMidiOutPort {
 };
 
 // A MIDI input port of our JACK client. Short channel messages are handed to the receiver on
-// JACK's process thread as they arrive.
+// JACK's process thread as they arrive, each with the moment of its own frame (microseconds of
+// the steady clock), not the moment it was read.
 class JackMidiInPort {
  public:
-  using Receiver = std::function<void(uint32_t message)>;
+  using Receiver = std::function<void(uint32_t message, uint64_t atUs)>;
 
   JackMidiInPort(JackClient& client, std::string shortName);
   ~JackMidiInPort();

@@ -44,7 +44,7 @@ TEST_F(JackClientTest, PortsBelongToOneClientAndConnectByName) {
   EXPECT_EQ(runShell("jack_connect Sonvel:out Sonvel:in").exitCode, 0);
   std::mutex lock;
   std::vector<uint32_t> received;
-  in.setReceiver([&](uint32_t message) {
+  in.setReceiver([&](uint32_t message, uint64_t) {
     std::lock_guard guard(lock);
     received.push_back(message);
   });
@@ -63,6 +63,56 @@ TEST_F(JackClientTest, PortsBelongToOneClientAndConnectByName) {
   std::lock_guard guard(lock);
   EXPECT_EQ(received[0], 0x403C91u);
   EXPECT_EQ(received[1], 0x05C3u);
+}
+
+// A message due later holds back what is sent after it, even a message due at once; each one
+// arrives stamped with a moment of the steady clock.
+TEST_F(JackClientTest, AMessageNeverOvertakesOneQueuedBeforeIt) {
+  JackClient client("Sonvel");
+  ASSERT_TRUE(client.open());
+  JackMidiOutPort out(client, "out");
+  JackMidiInPort in(client, "in");
+  ASSERT_TRUE(out.open());
+  ASSERT_TRUE(in.open());
+  ASSERT_EQ(runShell("jack_connect Sonvel:out Sonvel:in").exitCode, 0);
+  std::mutex lock;
+  std::vector<uint32_t> received;
+  std::vector<uint64_t> stamps;
+  in.setReceiver([&](uint32_t message, uint64_t atUs) {
+    std::lock_guard guard(lock);
+    received.push_back(message);
+    stamps.push_back(atUs);
+  });
+  const auto nowUs = [] {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+  };
+  const uint64_t before = nowUs();
+  bool arrived = false;
+  for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
+    {
+      std::lock_guard guard(lock);
+      received.clear();
+      stamps.clear();
+    }
+    out.sendAt(0x403C90, nowUs() + 50'000);
+    out.send(0x003C90);
+    arrived = waitFor(
+        [&] {
+          std::lock_guard guard(lock);
+          return received.size() >= 2;
+        },
+        2s);
+  }
+  ASSERT_TRUE(arrived);
+  std::lock_guard guard(lock);
+  EXPECT_EQ(received, (std::vector<uint32_t>{0x403C90, 0x003C90}));
+  EXPECT_LE(stamps[0], stamps[1]);
+  // Stamps are moments of the steady clock, not of another clock: after the first send, and
+  // before now plus a generous bound.
+  EXPECT_GT(stamps[0], before);
+  EXPECT_LT(stamps[1], nowUs() + 10'000'000);
 }
 
 TEST_F(JackClientTest, ListsOtherClientsMidiPortsOnlyByDirection) {
