@@ -180,7 +180,7 @@ bool measureOutput(const std::vector<TimedMessage>& song, JackClient& client, Pr
   std::vector<double> spacingErrors;
   for (size_t i = 0; i < song.size(); ++i) {
     if (got[i].message != song[i].message) {
-      std::printf("  message %zu arrived out of order\n", i);
+      std::printf("  message %zu is not the song's (lost or out of order)\n", i);
       return false;
     }
     if (i == 0) continue;

@@ -86,8 +86,12 @@ class UiThreadPost {
   virtual void post(std::function<void()> task) = 0;
 };
 
-// The longest wait between two ticks: the song time that mouse-made messages of a recording are
-// stamped with is never older than this.
+// The longest wait between two ticks while a recording runs: the song time that mouse-made
+// messages are stamped with is never older than this. Also the delay from the tick that clears
+// playing to the one that ends playback.
 inline constexpr uint32_t TICK_PERIOD_MS = 5;
+// The longest wait between two ticks of a playback without recording, which wakes for its events
+// and clicks.
+inline constexpr uint32_t IDLE_TICK_MS = 100;
 
 }  // namespace sonvel

@@ -51,19 +51,23 @@ uint64_t eventUs(const TimedMessage& event) {
 }
 
 // The wait from song time nowUs until the tick that sends the next event or click: one
-// microsecond past its time, since an event is sent once the song time has passed it. Once
-// playing is cleared the next tick, one period later, ends playback. A click
-// that is already behind (after a stall) does not shorten the wait: clicks catch up one per
-// period rather than in a burst.
+// microsecond past its time, since an event is sent once the song time has passed it. Waits are
+// at most one period while a recording runs (mouse-made messages are stamped with the song time
+// of the latest tick) and while a click that fell behind in a stall catches up (one per period,
+// not in a burst); at most IDLE_TICK_MS otherwise. Once playing is cleared, the next tick, one
+// period later, ends playback.
 std::chrono::microseconds waitForNextDue(const MidiEngine& engine, const TransportState& transport,
                                          uint64_t nowUs) {
-  uint64_t next = nowUs + toUs(TICK_PERIOD_MS);
-  if (!transport.playing) return std::chrono::microseconds(next - nowUs);
+  const uint64_t period = toUs(TICK_PERIOD_MS);
+  if (!transport.playing) return std::chrono::microseconds(period);
+  uint64_t next = nowUs + (transport.recording ? period : toUs(IDLE_TICK_MS));
   if (engine.playIndex < static_cast<int32_t>(engine.playEvents.size())) {
     next = std::min(next, eventUs(engine.playEvents[engine.playIndex]) + 1);
   }
-  const uint64_t clickUs = toUs(transport.nextClickTime);
-  if (transport.metronomeOn && clickUs >= nowUs) next = std::min(next, clickUs + 1);
+  if (transport.metronomeOn) {
+    const uint64_t clickUs = toUs(transport.nextClickTime);
+    next = std::min(next, clickUs >= nowUs ? clickUs + 1 : nowUs + period);
+  }
   return std::chrono::microseconds(next - nowUs);
 }
 

@@ -46,7 +46,7 @@ class PlayerScheduleTest : public EngineTest {
   MicroClock microClock;
 };
 
-TEST_F(PlayerScheduleTest, WaitsUntilJustPastTheNextEventOrClickAndNoLongerThanAPeriod) {
+TEST_F(PlayerScheduleTest, WaitsUntilJustPastTheNextEventOrClick) {
   struct Step {
     uint64_t atUs;
     int64_t waitUs;
@@ -59,14 +59,14 @@ TEST_F(PlayerScheduleTest, WaitsUntilJustPastTheNextEventOrClickAndNoLongerThanA
   const char* click = "90 3C 40, 90 3E 40, 80 3C 00, 99 25 60";
   const char* all = "90 3C 40, 90 3E 40, 80 3C 00, 99 25 60, 80 3E 00";
   const Step steps[] = {
-      {0, 2001, ""},            // the chord at 2 ms is sent 1 us after it falls due
-      {2000, 1, ""},            // at exactly its time it waits one microsecond more
-      {2001, 2000, chord},      // then until the next event
-      {4500, 5000, toFour},     // the next one is far away: one period
-      {797'400, 2601, toFour},  // the click at 800 ms
-      {800'001, 5000, click},   //
-      {899'500, 501, click},    //
-      {900'001, 5000, all},     // the last event: playing ends one period later
+      {0, 2001, ""},              // the chord at 2 ms is sent 1 us after it falls due
+      {2000, 1, ""},              // at exactly its time it waits one microsecond more
+      {2001, 2000, chord},        // then until the next event
+      {4500, 100'000, toFour},    // far away: the longest wait of a playback
+      {797'400, 2601, toFour},    // the click at 800 ms
+      {800'001, 100'000, click},  //
+      {899'500, 501, click},      //
+      {900'001, 5000, all},       // the last event: playing ends one period later
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.atUs);
@@ -85,9 +85,20 @@ TEST_F(PlayerScheduleTest, AfterAStallClicksCatchUpOnePerPeriod) {
   EXPECT_EQ(tickAtUs(2'500'000), 5000);  // clicks at 800, 1600 and 2400 ms are behind
   EXPECT_EQ(output.text(), "99 25 60, 90 3C 40, 80 3C 00");
   EXPECT_EQ(tickAtUs(2'505'000), 5000);
-  EXPECT_EQ(tickAtUs(2'510'000), 5000);
+  EXPECT_EQ(tickAtUs(2'510'000), 100'000);
   EXPECT_EQ(tickAtUs(3'198'000), 2001);  // caught up: the click at 3200 ms is ahead
   EXPECT_EQ(output.text(), "99 25 60, 90 3C 40, 80 3C 00, 99 25 60, 99 25 60");
+}
+
+// A recording stamps mouse-made messages with the song time of the latest tick: it never waits
+// longer than a period.
+TEST_F(PlayerScheduleTest, WhileRecordingTheWaitIsAtMostOnePeriod) {
+  fill(app.store.songEvents, "9000:90 3C 40");
+  microClock.us = startUs;
+  recordSong(app, ui);
+  EXPECT_EQ(tickAtUs(1'000), 5000);
+  EXPECT_EQ(tickAtUs(3'000), 5000);
+  EXPECT_EQ(app.transport.songTime, 3u);
 }
 
 // The song time and the base time of keyboard stamps stay in milliseconds of the same clock.
