@@ -13,6 +13,8 @@ struct ShellState {
   std::string lastSavePath;   // the Save as dialog starts here; empty at start
   RandomState random;         // Randomize and Detune draw from one sequence for the whole run
   StepPattern stepPattern{};  // the Volume Pattern sliders, read from the song at each opening
+  // The Export Audio dialog starts here; empty at start.
+  std::string lastExportPath;
 };
 
 }  // namespace sonvel

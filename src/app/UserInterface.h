@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/CommandIds.h"
+#include "midiio/AudioRenderer.h"
 #include "model/Messages.h"
 
 namespace sonvel {
@@ -25,6 +27,15 @@ struct FileDialogRequest {
   bool save = false;
 };
 
+// The file and sound an audio export was asked for.
+struct AudioExportChoice {
+  std::string path;
+  AudioFormat format;  // its type as the dialog's chosen filter says
+};
+
+// Work that reports how far it is and stops when its progress callback returns false.
+using ProgressWork = std::function<RenderOutcome(const RenderProgress& progress)>;
+
 // What the core needs from the person at the screen. The Qt layer implements it with real
 // widgets, sonvel-cli with a script, tests with recorded answers. UI thread only.
 class UserInterface : public MessageSink {
@@ -33,6 +44,13 @@ class UserInterface : public MessageSink {
   virtual bool askYesNo(const std::string& text, const std::string& caption) = 0;
   // The chosen path, or nothing when cancelled.
   virtual std::optional<std::string> choosePath(const FileDialogRequest& request) = 0;
+
+  // The Export Audio save dialog, which also offers the sample rate and sample size. By default
+  // the common save dialog, the format of the filter or extension chosen and the rest default.
+  virtual std::optional<AudioExportChoice> chooseAudioExport(const FileDialogRequest& request);
+  // Runs long work while showing how far it is, with a way to cancel it (the work's progress
+  // callback then returns false). By default the work runs with nothing shown.
+  virtual RenderOutcome runWithProgress(const std::string& title, const ProgressWork& work);
 
   // The value dialog: the scrollbar position confirmed with OK, or nothing on Cancel.
   virtual std::optional<int32_t> askValue(const ValueDialogSetup& setup) = 0;

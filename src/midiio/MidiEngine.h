@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "midiio/AudioRenderer.h"
 #include "midiio/MidiPorts.h"
 #include "midiio/TransportState.h"
 #include "model/TimedMessage.h"
@@ -20,6 +21,7 @@ struct MidiEngine {
   const Clock* clock = nullptr;
   TickDriver* ticker = nullptr;
   UiThreadPost* uiPost = nullptr;
+  AudioRenderer* renderer = nullptr;  // File > Export Audio; none where rendering was not built
 
   // The UI-thread part of the end of playback (keep-or-discard, repaint). Set by the app layer;
   // posted by the tick that ends playback, or run directly by a stop that waits for the end.

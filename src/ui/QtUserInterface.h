@@ -28,6 +28,9 @@ class QtUserInterface : public UserInterface {
   void showMessage(const UserMessage& message) override;
   bool askYesNo(const std::string& text, const std::string& caption) override;
   std::optional<std::string> choosePath(const FileDialogRequest& request) override;
+  // ExportAudioDialog.cpp and ProgressDialog.cpp.
+  std::optional<AudioExportChoice> chooseAudioExport(const FileDialogRequest& request) override;
+  RenderOutcome runWithProgress(const std::string& title, const ProgressWork& work) override;
 
   std::optional<int32_t> askValue(const ValueDialogSetup& setup) override;
   bool askStepPattern(std::array<uint8_t, 32>& stepPattern) override;

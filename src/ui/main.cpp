@@ -7,6 +7,7 @@
 #include "app/TransportCommands.h"
 #include "drums/DrumBank.h"
 #include "platform/DefaultDevices.h"
+#include "render/SongRenderer.h"
 #include "ui/KeyFilter.h"
 #include "ui/MainWindow.h"
 #include "ui/QtUiThreadPost.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
   sonvel::PlatformDevices devices;
   sonvel::QtUiThreadPost uiPost;
   sonvel::QtUserInterface ui;
+  sonvel::OfflineRenderer renderer;
+  app.engine.renderer = &renderer;
 
   // Window creation: controls, scrollbar and pickers, then the drum bank and the devices.
   sonvel::MainWindow window(app, ui);
