@@ -14,6 +14,7 @@ enum class CommandId : int {
   New = 32771,
   Open = 32772,
   SaveAs = 32774,
+  ExportAudio = 32870,
   Exit = 105,
 
   // Edit

@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/CommandIds.h"
 #include "app/DrumEditor.h"
+#include "app/ExportAudio.h"
 #include "app/LyricCommands.h"
 #include "app/OpenCommand.h"
 #include "app/SaveCommand.h"
@@ -317,6 +318,7 @@ constexpr CommandRow COMMAND_TABLE[] = {
     {CommandId::New, runNew, Repaint::View},
     {CommandId::Open, runOpen, Repaint::View},
     {CommandId::SaveAs, runSaveAs, Repaint::None},
+    {CommandId::ExportAudio, exportAudio, Repaint::None},
     {CommandId::Exit, runExit, Repaint::None},
     // Edit
     {CommandId::Undo, runUndo, Repaint::View},

@@ -24,8 +24,11 @@ constexpr MenuItem submenu(std::string_view text, std::span<const MenuItem> chil
 }
 
 constexpr MenuItem FILE_MENU[] = {
-    item("&New ...", CommandId::New),        item("&Open ...", CommandId::Open),
-    item("Save &as ...", CommandId::SaveAs), separator(),
+    item("&New ...", CommandId::New),
+    item("&Open ...", CommandId::Open),
+    item("Save &as ...", CommandId::SaveAs),
+    item("&Export Audio ...", CommandId::ExportAudio),
+    separator(),
     item("E&xit", CommandId::Exit),
 };
 

@@ -34,6 +34,7 @@
 #include "app/Mouse.h"
 #include "cli/Commands.h"
 #include "cli/JsonDump.h"
+#include "cli/ModuleRenderer.h"
 #include "cli/ScriptedUserInterface.h"
 
 namespace sonvel::cli {
@@ -80,7 +81,9 @@ bool inInt32(int64_t value) {
 class ScriptRunner {
  public:
   explicit ScriptRunner(const std::filesystem::path& folder)
-      : app_(makeStartUpState()), ui_(folder) {}
+      : app_(makeStartUpState()), ui_(folder) {
+    app_->engine.renderer = &renderer_;
+  }
 
   // Runs one line; an empty result means it ran, otherwise it says what is wrong with it.
   std::string run(const std::string& line) {
@@ -164,6 +167,7 @@ class ScriptRunner {
 
   std::unique_ptr<AppState> app_;
   ScriptedUserInterface ui_;
+  ModuleRenderer renderer_;  // loaded by the first Export Audio only
 };
 
 }  // namespace

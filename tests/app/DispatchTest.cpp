@@ -321,7 +321,7 @@ TEST(CommandTable, CoversEveryActiveMenuItem) {
       EXPECT_EQ(hasCommandRow(item.id), item.enabled) << item.text;
     }
   }
-  EXPECT_EQ(commands, 56);
+  EXPECT_EQ(commands, 57);
   ASSERT_NE(findMenuItem(CommandId::PatchChange), nullptr);
   EXPECT_FALSE(findMenuItem(CommandId::PatchChange)->enabled);
   EXPECT_TRUE(findMenuItem(CommandId::Metronome)->checkedAtStart);

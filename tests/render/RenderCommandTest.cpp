@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/CommandIds.h"
 #include "support/Shell.h"
 
 namespace sonvel {
@@ -76,6 +78,16 @@ TEST_F(RenderCommandTest, ErrorsGiveAMessageAndAnExitCodeAndLeaveNoFile) {
     EXPECT_NE(result.out.find(c.message), std::string::npos) << result.out;
     EXPECT_TRUE(fs::is_empty(dir));
   }
+}
+
+TEST_F(RenderCommandTest, ExportAudioInAScriptRendersTheOpenSong) {
+  std::ofstream(dir / "export.txt")
+      << "open " SONVEL_TEST_DATA "/sample.mid\n"
+      << "command " << static_cast<int>(CommandId::ExportAudio) << " song.flac\n";
+  const test::ShellResult result = cli("run export.txt");
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_EQ(infoOf("song.flac").format, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+  EXPECT_GT(infoOf("song.flac").frames, 44100);
 }
 
 }  // namespace
