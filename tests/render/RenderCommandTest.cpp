@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandIds.h"
 #include "support/Shell.h"
 
 namespace sonvel {
@@ -81,9 +80,8 @@ TEST_F(RenderCommandTest, ErrorsGiveAMessageAndAnExitCodeAndLeaveNoFile) {
 }
 
 TEST_F(RenderCommandTest, ExportAudioInAScriptRendersTheOpenSong) {
-  std::ofstream(dir / "export.txt")
-      << "open " SONVEL_TEST_DATA "/sample.mid\n"
-      << "command " << static_cast<int>(CommandId::ExportAudio) << " song.flac\n";
+  std::ofstream(dir / "export.txt") << "open " SONVEL_TEST_DATA "/sample.mid\n"
+                                    << "command file/export-audio song.flac\n";
   const test::ShellResult result = cli("run export.txt");
   ASSERT_EQ(result.exitCode, 0) << result.out;
   EXPECT_EQ(infoOf("song.flac").format, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
