@@ -44,10 +44,10 @@ std::vector<TimedMessage> makeSong(int32_t count) {
 }
 
 struct Bench {
-  // Every page of the five arrays is touched once here, so no command pays for first touches.
+  // Every page of the four arrays is touched once here, so no command pays for first touches.
   explicit Bench(int32_t count) : pristine(makeSong(count)) {
-    for (EventArray* array : {&store.insertBuffer, &store.clipboard, &store.undoBuffer,
-                              &store.playBuffer, &store.songEvents}) {
+    for (EventArray* array :
+         {&store.insertBuffer, &store.clipboard, &store.playBuffer, &store.songEvents}) {
       std::fill(array->data(), array->data() + array->capacity(), TimedMessage{0, 0});
     }
   }

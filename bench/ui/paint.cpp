@@ -1,6 +1,7 @@
 // A full paint of the note view on 1,000,000-event songs: scrolled to the song's middle, to its
-// last page and to the end of the scroll range, once with every note ended and once with none
-// ended (a song of note-ons alone, where each visible note has to learn that it has no end).
+// last page and to the end of the scroll range, once with every note ended, once with every
+// note ended by a note-off of release velocity 0x40 (the common form in files), and once with
+// none ended (a song of note-ons alone, where each visible note has to learn that it has no end).
 // The reference measured in the same run is the plain copy of a backdrop that every paint
 // starts with.
 //
@@ -28,16 +29,19 @@ const int32_t SONG_EVENTS = bench::sizeFor(1000000, 20000);
 // 16,900 steps of 100 ms), a controller every 8 notes and a pitch-wheel event every 16. Channel
 // 0, shown, holds an eighth of them: about 50 notes per 100 rows. Without ends the note-ons
 // alone fill the million events.
-void fillSong(AppState& app, bool withEnds) {
+enum class Ends { Silent, ReleaseVelocity, None };
+
+void fillSong(AppState& app, Ends ends) {
   std::vector<TimedMessage> events;
   events.reserve(SONG_EVENTS + 16);
   for (uint32_t i = 0; static_cast<int32_t>(events.size()) < SONG_EVENTS; ++i) {
     const auto time = static_cast<int32_t>(i * 37 / 10);
     const uint32_t channel = i % 8, key = 24 + (i * 7) % 80;
     events.push_back({time, packMessage(0x90 + channel, key, 20 + i % 100)});
-    if (withEnds) {
-      events.push_back(
-          {time + 50 + static_cast<int32_t>((i * 37) % 400), packMessage(0x80 + channel, key, 0)});
+    if (ends != Ends::None) {
+      const uint32_t release = ends == Ends::ReleaseVelocity ? 0x40 : 0;
+      events.push_back({time + 50 + static_cast<int32_t>((i * 37) % 400),
+                        packMessage(0x80 + channel, key, release)});
     }
     if (i % 8 == 0) events.push_back({time, packMessage(0xB0 + channel, 7, i % 128)});
     if (i % 16 == 0) events.push_back({time, packMessage(0xE0 + channel, 0, i % 128)});
@@ -52,9 +56,9 @@ void fillSong(AppState& app, bool withEnds) {
 }
 
 struct Fixture {
-  explicit Fixture(bool withEnds) {
+  explicit Fixture(Ends ends) {
     buildBackdrops(canvas, loadViewFonts());
-    fillSong(app, withEnds);
+    fillSong(app, ends);
     markSongChanged(app.view, app.store, app.timing);
     // The index is built once after each change of the song, not in each paint.
     currentNoteEnds(app.view, app.store);
@@ -64,16 +68,19 @@ struct Fixture {
 };
 
 Fixture& fixture(bool withEnds) {
-  static Fixture ended(true);
+  static Fixture ended(Ends::Silent);
   if (withEnds) return ended;
-  static Fixture endless(false);
+  static Fixture endless(Ends::None);
   return endless;
+}
+Fixture& releaseEndedFixture() {
+  static Fixture releaseEnded(Ends::ReleaseVelocity);
+  return releaseEnded;
 }
 
 enum class Place { Middle, LastPage, End };
 
-void paintAt(benchmark::State& state, bool withEnds, Place place) {
-  Fixture& f = fixture(withEnds);
+void paintIn(benchmark::State& state, Fixture& f, Place place) {
   const int32_t maximum = scrollMaximum(f.app.store, f.app.timing);
   const int32_t scrollStep = place == Place::Middle     ? maximum / 2
                              : place == Place::LastPage ? maximum - 2 * SCROLL_PAGE
@@ -87,6 +94,19 @@ void paintAt(benchmark::State& state, bool withEnds, Place place) {
     benchmark::DoNotOptimize(f.canvas.canvas.constBits());
   }
   state.counters["scrollStep"] = scrollStep;
+}
+
+void paintAt(benchmark::State& state, bool withEnds, Place place) {
+  paintIn(state, fixture(withEnds), place);
+}
+void PaintMiddleReleaseVelocityEnds(benchmark::State& state) {
+  paintIn(state, releaseEndedFixture(), Place::Middle);
+}
+void PaintLastPageReleaseVelocityEnds(benchmark::State& state) {
+  paintIn(state, releaseEndedFixture(), Place::LastPage);
+}
+void PaintEndReleaseVelocityEnds(benchmark::State& state) {
+  paintIn(state, releaseEndedFixture(), Place::End);
 }
 
 void PaintMiddle(benchmark::State& state) {
@@ -130,6 +150,9 @@ BENCHMARK(PaintLastPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintLastPageNoEnds)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintEndNoEnds)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintMiddleReleaseVelocityEnds)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintLastPageReleaseVelocityEnds)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintEndReleaseVelocityEnds)->Unit(benchmark::kMillisecond);
 BENCHMARK(RebuildNoteEnds)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,6 +19,7 @@ enum class CommandId : int {
 
   // Edit
   Undo = 32834,
+  Redo = 32855,
   Cut = 32775,
   Copy = 32776,
   Paste = 32777,

@@ -12,6 +12,7 @@
 #include "app/OpenCommand.h"
 #include "app/SaveCommand.h"
 #include "app/TransportCommands.h"
+#include "app/UndoSteps.h"
 #include "app/UserInterface.h"
 #include "edit/Clipboard.h"
 #include "edit/Deletions.h"
@@ -119,12 +120,13 @@ void applySlide(AppState& app, UserInterface& ui, int32_t value) {
 
 // 3. The other commands ----------------------------------------------------------------------
 
-// A new, empty song on the default grid. The current channel, the programs, the view, the
-// selection rectangle and the undo snapshot stay.
+// A new, empty song on the default grid, with a fresh undo history. The current channel, the
+// programs, the view and the selection rectangle stay.
 void runNew(AppState& app, UserInterface& ui) {
   app.timing = SongTiming{};
   resetSong(app.store);
   clearDrumBank(app.drumBank, app.timing);
+  startFreshHistory(app);
   ui.refreshChannelPicker();
 }
 
@@ -139,13 +141,6 @@ void runOpen(AppState& app, UserInterface& ui) {
 
 void runSaveAs(AppState& app, UserInterface& ui) {
   saveAsCommand(app, ui, app.shell.lastSavePath);
-}
-
-// The restored song has other events at the selected positions, so the selection is rebuilt
-// from its rectangle, as after every other edit that moves events.
-void runUndo(AppState& app, UserInterface&) {
-  restoreUndo(app.store);
-  selectInRectangle(app.store, app.selection);
 }
 
 void runCut(AppState& app, UserInterface&) {
@@ -321,7 +316,8 @@ constexpr CommandRow COMMAND_TABLE[] = {
     {CommandId::ExportAudio, exportAudio, Repaint::None},
     {CommandId::Exit, runExit, Repaint::None},
     // Edit
-    {CommandId::Undo, runUndo, Repaint::View},
+    {CommandId::Undo, undoStep, Repaint::View},
+    {CommandId::Redo, redoStep, Repaint::View},
     {CommandId::Cut, runCut, Repaint::View},
     {CommandId::Copy, runCopy, Repaint::None},
     {CommandId::Paste, runPaste, Repaint::View},
@@ -400,18 +396,22 @@ void dispatchCommand(AppState& app, UserInterface& ui, CommandId id, int notific
                      int32_t selectedIndex) {
   // A command never runs beside the player: a running recording is kept or discarded first.
   stopPlaybackNow(app);
+  // A velocity drag whose button release never came ends here, as its own step.
+  closeUndoStep(app);
   if (id == CommandId::ChannelPicker || id == CommandId::InstrumentPicker) {
     if (notification != PICKER_SELECTION_CHANGED) return;
     if (id == CommandId::ChannelPicker) {
       channelPicked(app, ui, selectedIndex);
     } else {
       instrumentPicked(app, ui, selectedIndex);
+      closeUndoStep(app);
     }
     return;
   }
   const CommandRow* row = findRow(id);
   if (!row) return;
   row->run(app, ui);
+  closeUndoStep(app);
   // Any command may have changed the song; rebuilding the note ends once more costs little.
   markSongChanged(app.view, app.store, app.timing);
   if (row->repaint == Repaint::View) ui.repaintView();

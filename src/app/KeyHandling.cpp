@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/LyricCommands.h"
+#include "app/UndoSteps.h"
 #include "edit/Clipboard.h"
 #include "edit/KeyboardEdits.h"
 
@@ -116,6 +117,8 @@ void keyPressed(AppState& app, UserInterface& ui, HeldKeyNotes& held, const KeyS
 
   const bool repaint =
       stroke.ctrl ? runCtrlKey(app, ui, key) : runEditingKey(app, ui, key, stroke.shift);
+  // An editing key or a Ctrl key (the clipboard, the lyrics) is one undo step.
+  if (stroke.ctrl || repaint) closeUndoStep(app);
   markSongChanged(app.view, app.store, app.timing);
   if (repaint) ui.repaintView();
 }

@@ -84,6 +84,7 @@ constexpr MenuItem MODIFY_MENU[] = {
 
 constexpr MenuItem EDIT_MENU[] = {
     item("U&ndo", CommandId::Undo),
+    item("&Redo", CommandId::Redo),
     separator(),
     item("C&ut", CommandId::Cut),
     item("&Copy", CommandId::Copy),

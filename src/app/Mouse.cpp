@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppState.h"
+#include "app/UndoSteps.h"
 #include "app/UserInterface.h"
 #include "app/ViewState.h"
 #include "edit/Clipboard.h"
@@ -104,7 +105,10 @@ void endDrag(AppState& app, UserInterface& ui) {
   ui.repaintView();
 }
 
+// A velocity drag is one undo step from the press to the release; a press also closes a drag
+// whose release never came.
 void rightButtonChanged(AppState& app, bool down) {
+  closeUndoStep(app);
   app.view.rightButtonDown = down ? 1 : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "app/OpenCommand.h"
 
+#include "app/UndoSteps.h"
 #include "drums/DrumPatternSong.h"
 
 namespace sonvel {
@@ -41,6 +42,8 @@ void openCommand(AppState& state, UserInterface& ui) {
   if (!path) return;
   state.shell.lastOpenPath = *path;
   state.shell.lastOpenRead = openSong(state, ui, *path) == ReadStatus::Read;
+  // Read or refused, the song was replaced: its history starts here.
+  startFreshHistory(state);
 }
 
 }  // namespace sonvel

@@ -4,6 +4,7 @@
 
 #include "app/AppState.h"
 #include "app/CommandIds.h"
+#include "app/UndoSteps.h"
 #include "app/UserInterface.h"
 #include "drums/DrumPatternSong.h"
 #include "edit/Clipboard.h"
@@ -37,6 +38,7 @@ void keepOrDiscardRecording(AppState& app, UserInterface& ui) {
   }
   // The merge moved the song's events: the selection is rebuilt from its rectangle.
   selectInRectangle(app.store, app.selection);
+  closeUndoStep(app);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 namespace sonvel::cli {
@@ -61,9 +62,9 @@ class JsonOut {
   std::string buffer_;
 };
 
-void events(JsonOut& out, const EventArray& array) {
+void events(JsonOut& out, std::span<const TimedMessage> array) {
   out.raw("[");
-  for (int32_t i = 0; i < array.count; ++i) {
+  for (size_t i = 0; i < array.size(); ++i) {
     out.raw(i ? ",[" : "[").number(array[i].time).raw(",").number(array[i].message).raw("]");
   }
   out.raw("]");
@@ -113,9 +114,10 @@ void song(JsonOut& out, const AppState& state, bool ok, const std::vector<UserMe
     out.string(lyric->textView()).raw("]");
   }
   out.raw("],\"events\":");
-  events(out, state.store.songEvents);
+  const EventArray& song = state.store.songEvents;
+  events(out, {song.data(), static_cast<size_t>(song.count)});
   out.raw(",\"undoEvents\":");
-  events(out, state.store.undoBuffer);
+  events(out, state.store.history.undoEvents());
   const DrumBank& bank = state.drumBank;
   out.raw(",\"songPattern\":")
       .string(

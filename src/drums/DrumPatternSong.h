@@ -23,8 +23,8 @@ char patternCharOf(int n);
 void buildPatternSong(EventStore& store, const DrumBank& bank, const SongTiming& timing);
 
 // The Drum Edit dialog's OK: the song's drum-channel events are replaced by the pattern song.
-// The undo snapshot holds the song without its drum-channel events. When the result would not
-// fit, returns false and leaves the song as it was (the caller shows songFullMessage).
+// When the result would not fit, returns false and leaves the song as it was (the caller shows
+// songFullMessage).
 bool writePatternsIntoSong(EventStore& store, const DrumBank& bank, const SongTiming& timing);
 
 // After a file is read: the bank and songPattern are rebuilt from the drum channel's note-ons,

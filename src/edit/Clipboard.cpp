@@ -273,10 +273,7 @@ bool pasteScaledVelocity(EventStore& store, const Selection& selection, int tent
 
 bool pasteRepeating(EventStore& store, Selection& selection, const SongTiming& timing) {
   const EventArray& clip = store.clipboard;
-  if (clip.count == 0 || selection.selectionStart >= selection.selectionEnd) {
-    takeUndoSnapshot(store);  // Undo still returns to the song as it was before the command
-    return true;
-  }
+  if (clip.count == 0 || selection.selectionStart >= selection.selectionEnd) return true;
   const int64_t last = clip[clip.count - 1].time;
   const int64_t measure = static_cast<int64_t>(timing.stepsPerMeasure) * timing.msPerStep;
   int64_t period = last;

@@ -41,7 +41,7 @@ bool isSelectableNote(const EventStore& store, int32_t p);
 std::vector<int32_t> selectedNoteEnds(const EventStore& store);
 
 // Compacts songEvents in place, dropping every event whose status byte is 0xFn (the removal
-// mark). No undo snapshot.
+// mark).
 void removeMarked(EventStore& store);
 
 // Orders an array by time, in place, with the partition-exchange sort the clipboard has always
@@ -62,7 +62,7 @@ int insertKey(const Selection& selection);
 bool insertFits(const EventStore& store, int64_t count);
 
 // The end of every insert-type edit: orders insertBuffer by time if it is not, moves it onto
-// currentChannel, merges it at offset (taking the undo snapshot) and rebuilds selectedNotes.
+// currentChannel, merges it at offset and rebuilds selectedNotes.
 // False when the merge is refused; the song is then unchanged.
 bool mergeOnCurrentChannel(EventStore& store, const Selection& selection, int32_t offset);
 
@@ -76,8 +76,7 @@ void copySelection(EventStore& store, const Selection& selection);
 // The same with the ends selectedNoteEnds gave for the current selectedNotes.
 void copySelection(EventStore& store, const Selection& selection, const std::vector<int32_t>& ends);
 
-// Removes every selected note (note-on and end) from songEvents and empties selectedNotes. No
-// undo snapshot.
+// Removes every selected note (note-on and end) from songEvents and empties selectedNotes.
 void deleteSelection(EventStore& store);
 void deleteSelection(EventStore& store, const std::vector<int32_t>& ends);
 
@@ -100,8 +99,8 @@ bool pasteScaledVelocity(EventStore& store, const Selection& selection, int tent
 // Paste Special > Repeating: pastes the clipboard at selectionStart and again every period
 // while the paste time is before selectionEnd, then moves selectionStart to the next paste
 // time. The period is the clipboard's length rounded up to whole measures, at least one
-// measure (at least 1 ms when the measure length is 0). Undo returns to the song before the
-// command; the clipboard keeps its notes. Refused as a whole when the copies would not fit.
+// measure (at least 1 ms when the measure length is 0). The clipboard keeps its notes. Refused as a
+// whole when the copies would not fit.
 bool pasteRepeating(EventStore& store, Selection& selection, const SongTiming& timing);
 
 // Select All: the time range 0 to patternLength measures (patternLength is the number of

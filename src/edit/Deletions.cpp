@@ -62,7 +62,6 @@ void deleteCurrentChannel(EventStore& store, const Selection& selection) {
 }
 
 void deleteTimeRange(EventStore& store, const Selection& selection) {
-  takeUndoSnapshot(store);
   // In 64 bits: the distance from a start before time 0 to a late event does not fit in 32.
   const int64_t length = rangeLength(selection);
   const int64_t start = selection.selectionStart;
@@ -75,7 +74,6 @@ void deleteTimeRange(EventStore& store, const Selection& selection) {
 }
 
 void insertTimeGap(EventStore& store, const Selection& selection) {
-  takeUndoSnapshot(store);
   const int64_t length = rangeLength(selection);
   constexpr int32_t LAST_TIME = std::numeric_limits<int32_t>::max();
   for (TimedMessage& e : store.songEvents) {

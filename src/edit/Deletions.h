@@ -16,18 +16,17 @@ namespace sonvel {
 
 // Delete > Control Changes (0xB0), Patch Changes (0xB0 and 0xC0), Pitch Wheel (0xE0), Pressure
 // Info (0xA0 and then 0xD0): drops the events of that kind on currentChannel with selectionStart <=
-// time < selectionEnd. No undo snapshot.
+// time < selectionEnd.
 void deleteKindInRange(EventStore& store, const Selection& selection, uint32_t kind);
 
-// Delete > Whole Channel: every event of currentChannel, at any time. No undo snapshot.
+// Delete > Whole Channel: every event of currentChannel, at any time.
 void deleteCurrentChannel(EventStore& store, const Selection& selection);
 
-// Delete > Measure: after an undo snapshot, drops every event of every channel in the range and
-// moves the later ones earlier by its length.
+// Delete > Measure: drops every event of every channel in the range and moves the later ones
+// earlier by its length.
 void deleteTimeRange(EventStore& store, const Selection& selection);
 
-// Insert > Measure: after an undo snapshot, moves every event at or after selectionStart later
-// by the range's length.
+// Insert > Measure: moves every event at or after selectionStart later by the range's length.
 void insertTimeGap(EventStore& store, const Selection& selection);
 
 }  // namespace sonvel

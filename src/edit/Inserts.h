@@ -2,10 +2,9 @@
 
 // Generated controller and pitch-wheel runs over the selected range (Insert submenu). Each one
 // builds its messages in insertBuffer with times relative to selectionStart, moves them onto
-// currentChannel and merges them (taking the undo snapshot), so Undo removes exactly what it
-// inserted; afterwards selectedNotes is rebuilt from the rectangle. A reversed range counts as
-// empty. Each returns false, with nothing changed, when the result would not fit in the song;
-// the caller then shows songFullMessage(store). UI thread only.
+// currentChannel and merges them; afterwards selectedNotes is rebuilt from the rectangle. A
+// reversed range counts as empty. Each returns false, with nothing changed, when the result would
+// not fit in the song; the caller then shows songFullMessage(store). UI thread only.
 
 #include <cstdint>
 
@@ -44,7 +43,7 @@ enum class FadeDirection { Rising, Falling };
 
 // Fade In / Fade Out: channel volume every 16 ms where its value changes, from 0 up to at most
 // 99 (rising) or from 99 down (falling), and 100 at the selection end. An empty range inserts
-// nothing and keeps the undo snapshot.
+// nothing.
 bool insertFade(EventStore& store, const Selection& selection, FadeDirection direction);
 
 // Trill: the wheel at 72 and the centre (64) on alternate grid steps of gridMs over the range,

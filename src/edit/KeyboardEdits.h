@@ -26,7 +26,7 @@ void moveSelectedNotes(EventStore& store, const Selection& selection, int32_t de
 void resizeSelectedNotes(EventStore& store, const Selection& selection, int32_t deltaMs);
 
 // Left/Right: the key of every selected note and its end moved by semitones (+1 or -1),
-// limited to 0..127. In place: no merge, no undo snapshot, the selection keeps its notes.
+// limited to 0..127. In place: no merge, the selection keeps its notes.
 void transposeSelectedNotes(EventStore& store, int semitones);
 
 // Insert: a note at the key of the selection's left edge (insertKey), velocity 96, from

@@ -103,7 +103,6 @@ void applyStepPattern(EventStore& store, const Selection& selection, const SongT
 }
 
 void randomizeVelocities(EventStore& store, const Selection& selection, RandomState& random) {
-  takeUndoSnapshot(store);
   const uint32_t noteOn = 0x90u + static_cast<uint32_t>(selection.currentChannel);
   for (TimedMessage& e : store.songEvents) {
     if (e.time < selection.selectionStart || e.time >= selection.selectionEnd) continue;

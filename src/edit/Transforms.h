@@ -30,8 +30,7 @@ int32_t drawRandom(RandomState& random);
 
 // Align to Beat: cuts the selected notes, snaps every time to the grid of gridMs lines from
 // selectionStart (snapToGrid) and merges them back unchanged in channel. Afterwards
-// selectedNotes is empty, the clipboard holds the notes as they were, and the undo snapshot
-// holds the song without them.
+// selectedNotes is empty and the clipboard holds the notes as they were.
 void alignToGrid(EventStore& store, const Selection& selection, int32_t gridMs);
 
 // Modify > Transpose and Volume: Select All (patternLength = length of the drum song pattern),
@@ -48,12 +47,12 @@ void modifyVolume(EventStore& store, Selection& selection, const SongTiming& tim
 void readStepPattern(const EventStore& store, const Selection& selection, const SongTiming& timing,
                      StepPattern& pattern);
 // Writes pattern[i] (limited to 1..127) as the velocity of the first sounding note-on of step i
-// for the steps of one measure (at most the 32 of the pattern). No undo snapshot.
+// for the steps of one measure (at most the 32 of the pattern).
 void applyStepPattern(EventStore& store, const Selection& selection, const SongTiming& timing,
                       const StepPattern& pattern);
 
-// Randomize: after an undo snapshot, lowers the velocity of every sounding note-on of
-// currentChannel in the range by a draw of 0..31, to no less than 1; rebuilds selectedNotes.
+// Randomize: lowers the velocity of every sounding note-on of currentChannel in the range by a draw
+// of 0..31, to no less than 1; rebuilds selectedNotes.
 void randomizeVelocities(EventStore& store, const Selection& selection, RandomState& random);
 
 // Detune: a pitch-wheel message with a random coarse value 0..9 every 250 ms of the range.

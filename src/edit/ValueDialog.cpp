@@ -91,7 +91,6 @@ std::optional<int32_t> scrolledPosition(const ValueDialogSetup& setup, int32_t p
 }
 
 void changeTempo(EventStore& store, SongTiming& timing, int32_t newMsPerStep) {
-  takeUndoSnapshot(store);
   timing.msPerBeat = 8 * newMsPerStep;
   // A file can leave msPerStep at 0 (fewer than 8 ticks per quarter); there is nothing to
   // scale from then, so the times stay.

@@ -62,7 +62,7 @@ enum class ValueBarRequest {
 std::optional<int32_t> scrolledPosition(const ValueDialogSetup& setup, int32_t position,
                                         ValueBarRequest request, int32_t thumb);
 
-// The Tempo command's change of the grid: after an undo snapshot, msPerStep = newMsPerStep,
+// The Tempo command's change of the grid: msPerStep = newMsPerStep,
 // msPerBeat = 8 x newMsPerStep, and every event time scaled by new / old msPerStep, rounded to
 // the nearest ms with halves away from zero (1001 -> 501 when halving). Lyrics keep their
 // times; the order of events is kept. The drum patterns' step times are the caller's to set.

@@ -74,21 +74,17 @@ uint64_t headKey(const Run& run, uint32_t rank, uint32_t runCount) {
 }
 
 // Merges sorted runs (rank = position in runs: the order in which they would be folded in)
-// into out, and the same without the last run into outWithoutLast; each must have room for
-// all of them. Leaving a run out keeps the order of the others, so outWithoutLast is the merge
-// of the runs before the last. Returns the count written to out; withoutLastCount gets the other.
+// into out, which must have room for all of them. Returns the count written.
 //
 // A tree of losers over the run heads: leaves k..2k-1 are the runs, node i > 0 holds the loser
 // of the match played there, top the overall winner; an exhausted run's key is the largest.
-int32_t mergeRuns(std::vector<Run>& runs, TimedMessage* out, TimedMessage* outWithoutLast,
-                  int32_t& withoutLastCount) {
+int32_t mergeRuns(std::vector<Run>& runs, TimedMessage* out) {
   constexpr uint64_t EXHAUSTED = UINT64_MAX;
   struct Entry {
     uint64_t key;  // the run's head key, kept beside the run so a match needs no lookup
     uint32_t run;
   };
   const uint32_t k = static_cast<uint32_t>(runs.size());
-  withoutLastCount = 0;
   if (k == 0) return 0;
   int64_t total = 0;
   std::vector<Entry> loser(k), winner(2 * k);
@@ -105,12 +101,11 @@ int32_t mergeRuns(std::vector<Run>& runs, TimedMessage* out, TimedMessage* outWi
   }
   Entry top = k > 1 ? winner[1] : winner[k];
 
-  int32_t n = 0, m = 0;
+  int32_t n = 0;
   for (int64_t left = total; left > 0; --left) {
     Run& run = runs[top.run];
     const TimedMessage e = *run.at++;
     out[n++] = e;
-    if (top.run + 1 != k) outWithoutLast[m++] = e;
     if (isNoteOnStatus(e.message)) run.noteOnTime = e.time;
     top.key = run.at != run.end ? headKey(run, top.run, k) : EXHAUSTED;
     // Replay the matches on the way from the leaf to the root.
@@ -118,7 +113,6 @@ int32_t mergeRuns(std::vector<Run>& runs, TimedMessage* out, TimedMessage* outWi
       if (loser[node].key < top.key) std::swap(loser[node], top);
     }
   }
-  withoutLastCount = m;
   return n;
 }
 
@@ -212,7 +206,7 @@ class Reader {
   bool endOfTrack_ = false;
 
   // Composed merging: while deferring, the tracks sit one after another in playBuffer,
-  // starting at these positions; songEvents, undoBuffer and insertBuffer are brought to what
+  // starting at these positions; songEvents and insertBuffer are brought to what
   // the per-track merges would have left by settleDeferredTracks.
   bool deferring_ = false;
   std::vector<int32_t> trackStarts_;
@@ -440,10 +434,9 @@ void Reader::storeLyric(std::string_view text) {
   textStored_ = true;
 }
 
-// Leaves songEvents, undoBuffer, insertBuffer and playBuffer as the per-track merges would
-// have left them at this point: the song holds every deferred track but the current one, the
-// snapshot every track but the last two, insertBuffer the track before the current one, and
-// playBuffer the current track from position 0.
+// Leaves songEvents, insertBuffer and playBuffer as the per-track merges would have left them
+// at this point: the song holds every deferred track but the current one, insertBuffer the
+// track before the current one, and playBuffer the current track from position 0.
 void Reader::settleDeferredTracks() {
   if (!deferring_) return;
   deferring_ = false;
@@ -454,14 +447,12 @@ void Reader::settleDeferredTracks() {
     return t + 1 < trackCount ? trackStarts_[t + 1] : s.playBuffer.count;
   };
 
-  // The song is every track before the current one; the snapshot the same without the last of
-  // them; insertBuffer that last one.
+  // The song is every track before the current one; insertBuffer the last of them.
   std::vector<Run> runs;
   for (int32_t t = 0; t + 1 < trackCount; ++t) {
     runs.push_back({base + trackStarts_[t], base + trackEnd(t), -1});
   }
-  s.songEvents.count =
-      mergeRuns(runs, s.songEvents.data(), s.undoBuffer.data(), s.undoBuffer.count);
+  s.songEvents.count = mergeRuns(runs, s.songEvents.data());
   if (trackCount >= 2) {
     const int32_t previous = trackCount - 2;
     const int32_t length = trackEnd(previous) - trackStarts_[previous];

@@ -34,11 +34,11 @@ UserMessage smpteTimingMessage();        // SMPTE division: warning after readin
 // the ms per tick in force when the event is read, single precision, truncated). In a format 1
 // file each track is merged into songEvents with mergeAtOffset as the next track starts, so on
 // return songEvents holds every track but the last, playBuffer holds the last track (or the
-// only track of a format 0 file), insertBuffer the track before it and undoBuffer the song
-// before that track's merge. The caller merges the last track (openSong). Program changes go to
-// channelPrograms, names of format 1 tracks (3-31 characters) to their last channel's
-// trackNameList entry, lyrics (1-31 characters; text events of a track named "words...") of the
-// first track that has any to lyricList, tempo and time signature to timing.
+// only track of a format 0 file) and insertBuffer the track before it. The caller merges the last
+// track (openSong). Program changes go to channelPrograms, names of format 1 tracks (3-31
+// characters) to their last channel's trackNameList entry, lyrics (1-31 characters; text events of
+// a track named "words...") of the first track that has any to lyricList, tempo and time signature
+// to timing.
 //
 // Bad input never reads outside the bytes present: a chunk is cut at the end of the file, and
 // an event, length or text that runs past the end of its chunk ends that chunk's parse and is
@@ -52,13 +52,13 @@ ReadOutcome readMidiFile(const std::string& path, EventStore& store, SongTiming&
                          ChannelPrograms& programs, MessageSink& messages);
 
 // How the tracks of a format 1 file reach songEvents. Both give the same songEvents,
-// undoBuffer, insertBuffer and playBuffer.
+// insertBuffer and playBuffer.
 enum class TrackMerge {
   // Tracks in time order are decoded side by side and merged in one k-way pass by the same
-  // rule, which composes (the per-track snapshots in between are overwritten unseen). Falls
-  // back to PerTrack from the first track whose times go backwards or that does not fit.
+  // rule, which composes. Falls back to PerTrack from the first track whose times go
+  // backwards or that does not fit.
   Composed,
-  PerTrack,  // mergeAtOffset as each next track starts, snapshot and all
+  PerTrack,  // mergeAtOffset as each next track starts
 };
 
 // The same on the bytes of a file already in memory (never NotOpened).

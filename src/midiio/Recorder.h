@@ -27,7 +27,7 @@ void recordShortMessage(MidiEngine& engine, TransportState& transport, EventArra
 void alignRecordingToGrid(EventArray& insertBuffer, int32_t msPerStep);
 
 // UI thread, after playback ended: a kept recording, aligned when alignRecording is set, merged
-// into the song at offset 0 (with the undo snapshot). False when the merge was refused because
+// into the song at offset 0. False when the merge was refused because
 // the song would not fit; the song is then unchanged.
 bool keepRecording(EventStore& store, const TransportState& transport, const SongTiming& timing);
 

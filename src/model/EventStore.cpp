@@ -30,7 +30,6 @@ EventStore::EventStore(int32_t capacity)
     : capacity(capacity),
       insertBuffer(capacity),
       clipboard(capacity),
-      undoBuffer(capacity),
       playBuffer(capacity),
       songEvents(capacity) {
   for (int c = 0; c < 16; ++c) trackNameList.append(c)->setText(defaultTrackName(c));
@@ -90,20 +89,13 @@ bool mergeAtOffset(EventStore& store, int32_t offset) {
   while (i < song.count) out[n++] = song[i++];
   while (k < insert.count) out[n++] = shifted(k++);
   store.playBuffer.count = n;
-  // The old song becomes the undo snapshot and the result the song by exchanging the arrays
-  // instead of copying them both; playBuffer then gets its copy of the result.
-  std::swap(store.undoBuffer, store.songEvents);
+  // The result becomes the song by exchanging the arrays instead of copying it; playBuffer
+  // then gets its copy of the result.
   std::swap(store.songEvents, store.playBuffer);
   store.playBuffer.copyFrom(store.songEvents);
   return true;
 }
 
-void takeUndoSnapshot(EventStore& store) {
-  store.undoBuffer.copyFrom(store.songEvents);
-}
-void restoreUndo(EventStore& store) {
-  store.songEvents.copyFrom(store.undoBuffer);
-}
 void copySongToPlayBuffer(EventStore& store) {
   store.playBuffer.copyFrom(store.songEvents);
 }

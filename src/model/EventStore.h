@@ -6,6 +6,7 @@
 
 #include "model/TextEventList.h"
 #include "model/TimedMessage.h"
+#include "model/UndoHistory.h"
 
 namespace sonvel {
 
@@ -41,7 +42,8 @@ class EventArray {
   int32_t capacity_;
 };
 
-// The one song: every channel message in time order, the four work arrays, and the text lists.
+// The one song: every channel message in time order, the three work arrays, the text lists and
+// the undo history.
 // UI thread only, except where the player, recorder or their owners say otherwise.
 struct EventStore {
   explicit EventStore(int32_t capacity = DEFAULT_CAPACITY);
@@ -49,7 +51,6 @@ struct EventStore {
   int32_t capacity;
   EventArray insertBuffer;  // events for mergeAtOffset, times relative to its offset
   EventArray clipboard;     // copied notes, times relative to the selection start
-  EventArray undoBuffer;    // the single undo snapshot of songEvents
   EventArray playBuffer;    // what the player plays; also the work area of merges and filters
   EventArray songEvents;    // the song, ordered by time
   int32_t playIndex = 0;    // next event of playBuffer the player sends
@@ -61,6 +62,7 @@ struct EventStore {
   TextEventList lyricList;      // lyrics in time order, node time in ms
   // The lyric the text dialog edits, or none. Cleared whenever its node is freed.
   TextEvent* lyricCursor = nullptr;
+  UndoHistory history;  // the song after each user action; see UndoHistory.h
 
   TextEvent& trackName(int channel);
   const TextEvent& trackName(int channel) const;
@@ -70,20 +72,19 @@ struct EventStore {
 std::string defaultTrackName(int channel);
 
 // New and Open: default track names, no lyrics, no selection, empty song and play buffer.
-// insertBuffer, clipboard and undoBuffer stay, so Paste and Undo work across New and Open.
+// insertBuffer and clipboard stay, so Paste works across New and Open; the caller starts a
+// fresh undo history once the new song is complete.
 void resetSong(EventStore& store);
 
 // Merges insertBuffer (times relative to offset) into songEvents. At equal times an inserted
 // note-on goes after the song's events of that time and any other inserted message before
-// them; negative shifted times become 0. Takes the undo snapshot first; leaves a copy of the
-// result in playBuffer and insertBuffer unchanged. Refuses (returns false and changes nothing)
+// them; negative shifted times become 0. Leaves a copy of the result in playBuffer and
+// insertBuffer unchanged. Refuses (returns false and changes nothing)
 // when the result would not fit in the arrays.
 bool mergeAtOffset(EventStore& store, int32_t offset);
 // Whether a merge of the current insertBuffer would fit.
 bool mergeFits(const EventStore& store);
 
-void takeUndoSnapshot(EventStore& store);
-void restoreUndo(EventStore& store);
 void copySongToPlayBuffer(EventStore& store);
 void copyPlayBufferToInsert(EventStore& store);
 
@@ -102,6 +103,5 @@ UserMessage songFullMessage(const EventStore& store);
 
 namespace sonvel {
 // Drops every event of that channel from songEvents, at any time; the rest keep their order.
-// No undo snapshot (Delete > Whole Channel and the drum editor's OK rely on that).
 void deleteChannel(EventStore& store, int channel);
 }  // namespace sonvel

@@ -12,6 +12,8 @@ struct SongTiming {
   int32_t beatsPerMeasure = 4;   // 3 or 4
   int32_t stepsPerMeasure = 32;  // grid steps per measure
 
+  bool operator==(const SongTiming&) const = default;
+
   int32_t stepOf(int32_t time) const { return time / msPerStep; }
   int32_t timeOfStep(int32_t step) const { return step * msPerStep; }
   int32_t measureLength() const { return stepsPerMeasure * msPerStep; }

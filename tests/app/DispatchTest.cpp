@@ -10,6 +10,7 @@
 #include "app/CommandIds.h"
 #include "app/Commands.h"
 #include "app/MenuTable.h"
+#include "app/UndoSteps.h"
 #include "edit/Clipboard.h"
 #include "edit/ValueDialog.h"
 #include "midiio/KeyboardInstrument.h"
@@ -99,9 +100,8 @@ TEST_F(Dispatch, PitchWheelAndModWheelExcludeEachOtherButNotVolume) {
   EXPECT_EQ(app.view.mouseActionModWheel, 0);
 }
 
-TEST_F(Dispatch, NewEmptiesTheSongAndKeepsChannelProgramsSelectionAndUndo) {
+TEST_F(Dispatch, NewEmptiesTheSongKeepsChannelProgramsAndSelectionAndStartsAFreshHistory) {
   test::fill(app.store.songEvents, "0:90 3C 40, 100:80 3C 00");
-  test::fill(app.store.undoBuffer, "5:B0 07 64");
   app.store.lyricList.append(0)->setText("la");
   app.store.trackName(2).setText("Bass");
   app.timing = {50, 400, 3, 24};
@@ -134,7 +134,7 @@ TEST_F(Dispatch, NewEmptiesTheSongAndKeepsChannelProgramsSelectionAndUndo) {
   EXPECT_EQ(app.channelPrograms[3], 46);
   EXPECT_EQ(app.view.zoomed, 1);
   EXPECT_EQ(app.view.scrollStep, 64);
-  EXPECT_EQ(test::dump(app.store.undoBuffer), "5:B0 07 64");
+  EXPECT_FALSE(app.store.history.canUndo());
   EXPECT_EQ(ui.channelPickerRefreshes, 1);
   EXPECT_EQ(ui.viewRepaints, 1);
 }
@@ -147,14 +147,6 @@ TEST_F(Dispatch, NewKeepsTheScrollPositionOnlyWithinTheNewRange) {
     run(CommandId::New);
     EXPECT_EQ(app.view.scrollStep, after) << before;
   }
-}
-
-TEST_F(Dispatch, UndoRestoresTheSnapshotAndRepaints) {
-  test::fill(app.store.songEvents, "0:90 3C 40");
-  test::fill(app.store.undoBuffer, "5:B0 07 64");
-  run(CommandId::Undo);
-  EXPECT_EQ(test::dump(app.store.songEvents), "5:B0 07 64");
-  EXPECT_EQ(ui.viewRepaints, 1);
 }
 
 TEST_F(Dispatch, AboutHelpAndExitReachTheWindowWithoutRepaint) {
@@ -197,11 +189,11 @@ TEST_F(Dispatch, TempoOkRescalesTheSongSetsThePatternsAndRepaintsTheWindow) {
 
 TEST_F(Dispatch, ValueDialogCancelChangesNothing) {
   test::fill(app.store.songEvents, "0:90 3C 40, 1001:80 3C 00");
-  test::fill(app.store.undoBuffer, "5:B0 07 64");
+  startFreshHistory(app);
   for (CommandId id : {CommandId::Tempo, CommandId::BeatsPerMeasure})
     run(id);  // no answers queued: Cancel
   EXPECT_EQ(test::dump(app.store.songEvents), "0:90 3C 40, 1001:80 3C 00");
-  EXPECT_EQ(test::dump(app.store.undoBuffer), "5:B0 07 64");
+  EXPECT_FALSE(app.store.history.canUndo());
   EXPECT_EQ(app.timing.msPerStep, 100);
   EXPECT_EQ(app.timing.stepsPerMeasure, 32);
   EXPECT_EQ(app.drumBank.drumPatterns[0].stepTime, 100);
@@ -284,17 +276,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RepaintCase{CommandId::New, 1}, RepaintCase{CommandId::Open, 1},
         RepaintCase{CommandId::SaveAs, 0}, RepaintCase{CommandId::Exit, 0},
-        RepaintCase{CommandId::Undo, 1}, RepaintCase{CommandId::Cut, 1},
-        RepaintCase{CommandId::Copy, 0}, RepaintCase{CommandId::Paste, 1},
-        RepaintCase{CommandId::PasteTranspose, 1}, RepaintCase{CommandId::PasteVolume, 1},
-        RepaintCase{CommandId::PasteRepeating, 1}, RepaintCase{CommandId::Sustain, 1},
-        RepaintCase{CommandId::Portamento, 1}, RepaintCase{CommandId::Sostenuto, 1},
-        RepaintCase{CommandId::SoftPedal, 1}, RepaintCase{CommandId::Legato, 1},
-        RepaintCase{CommandId::Modulation, 0}, RepaintCase{CommandId::Pan, 0},
-        RepaintCase{CommandId::FadeOut, 1}, RepaintCase{CommandId::FadeIn, 1},
-        RepaintCase{CommandId::Trill, 1}, RepaintCase{CommandId::Slide, 1},
-        RepaintCase{CommandId::StepNotes, 1}, RepaintCase{CommandId::InsertMeasure, 1},
-        RepaintCase{CommandId::DeleteControlChanges, 1},
+        RepaintCase{CommandId::Undo, 1}, RepaintCase{CommandId::Redo, 1},
+        RepaintCase{CommandId::Cut, 1}, RepaintCase{CommandId::Copy, 0},
+        RepaintCase{CommandId::Paste, 1}, RepaintCase{CommandId::PasteTranspose, 1},
+        RepaintCase{CommandId::PasteVolume, 1}, RepaintCase{CommandId::PasteRepeating, 1},
+        RepaintCase{CommandId::Sustain, 1}, RepaintCase{CommandId::Portamento, 1},
+        RepaintCase{CommandId::Sostenuto, 1}, RepaintCase{CommandId::SoftPedal, 1},
+        RepaintCase{CommandId::Legato, 1}, RepaintCase{CommandId::Modulation, 0},
+        RepaintCase{CommandId::Pan, 0}, RepaintCase{CommandId::FadeOut, 1},
+        RepaintCase{CommandId::FadeIn, 1}, RepaintCase{CommandId::Trill, 1},
+        RepaintCase{CommandId::Slide, 1}, RepaintCase{CommandId::StepNotes, 1},
+        RepaintCase{CommandId::InsertMeasure, 1}, RepaintCase{CommandId::DeleteControlChanges, 1},
         RepaintCase{CommandId::DeletePatchChanges, 1}, RepaintCase{CommandId::DeletePitchWheel, 1},
         RepaintCase{CommandId::DeletePressure, 1}, RepaintCase{CommandId::DeleteWholeChannel, 1},
         RepaintCase{CommandId::DeleteMeasure, 1}, RepaintCase{CommandId::AlignToBeat, 1},

@@ -296,8 +296,6 @@ TEST_F(DrumEditorSongTest, OkWithAnEmptyPatternLeavesOnlyTheEndEventOnTheDrumCha
   session.ok();
   EXPECT_EQ(test::dump(app.store.songEvents), "0:90 3C 40, 100:80 3C 00, 3199:89 20 00");
   EXPECT_STREQ(app.drumBank.songPattern, "0");
-  EXPECT_EQ(test::dump(app.store.undoBuffer), "0:90 3C 40, 100:80 3C 00")
-      << "undo brings back the song without its drum events";
   EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -158,7 +158,6 @@ TEST_F(MouseTest, RightDragSetsTheSelectedNotesVelocityFromThePointerHeight) {
     mouseMoved(app, ui, 0, c.y);
     EXPECT_EQ(dump(app.store.songEvents), c.expected) << "row " << c.y;
   }
-  EXPECT_EQ(app.store.undoBuffer.count, 0);  // no undo snapshot
 
   // High bits of the message are dropped; an empty selection still repaints.
   app.store.songEvents[0].message = 0x7F043C99u;

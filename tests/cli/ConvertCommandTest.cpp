@@ -28,15 +28,6 @@ CliRun cli(const std::string& arguments) {
 
 using test::readFile;
 
-// The dump without the undo buffer, which holds the song before its last track's merge and so
-// depends on how the file splits the song into tracks.
-std::string songOf(const std::string& dump) {
-  const size_t from = dump.find("\"undoEvents\":");
-  const size_t to = dump.find("\"songPattern\":");
-  if (from == std::string::npos || to == std::string::npos) return dump;
-  return dump.substr(0, from) + dump.substr(to);
-}
-
 class ConvertCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,7 +46,7 @@ TEST_F(ConvertCommandTest, AConvertedSongOpensAsTheOriginalDoesAndConvertsToItse
   const CliRun converted = cli("convert " + sample + " " + at("once.mid"));
   ASSERT_EQ(converted.exitCode, 0) << converted.out;
   EXPECT_EQ(converted.out, "");
-  EXPECT_EQ(songOf(cli("dump " + at("once.mid")).out), songOf(cli("dump " + sample).out));
+  EXPECT_EQ(cli("dump " + at("once.mid")).out, cli("dump " + sample).out);
 
   ASSERT_EQ(cli("convert " + at("once.mid") + " " + at("twice.mid")).exitCode, 0);
   EXPECT_EQ(readFile(dir / "twice.mid"), readFile(dir / "once.mid"));

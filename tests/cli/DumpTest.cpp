@@ -73,7 +73,7 @@ TEST(DumpCommand, PrintsTheOpenedSongAsOneJsonObject) {
       "],\"lyrics\":[[0,\"\\\"\\\\\\u0001\u00e9/A\"]],"
       // 0x90 3C 40 = 4209808, 0xB1 07 64 = 6555569, 0x91 30 50 = 5255313, 0x80 3C 00 = 15488
       R"("events":[[0,6555569],[0,4209808],[0,5255313],[480,15488]],)"
-      R"("undoEvents":[[0,4209808],[480,15488]],)"
+      R"("undoEvents":[],)"
       R"("songPattern":"","drumPatterns":)" +
       emptyDrumPatterns() + "}\n";
   EXPECT_EQ(run.out, expected);

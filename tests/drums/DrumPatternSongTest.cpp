@@ -64,26 +64,22 @@ TEST_F(DrumPatternSongTest, PatternSongStopsTwoEventsShortOfTheArraysCapacity) {
   EXPECT_EQ(small.playBuffer[5].time, 500);
 }
 
-TEST_F(DrumPatternSongTest, WritingReplacesTheDrumChannelAndUndoGivesTheSongWithoutIt) {
+TEST_F(DrumPatternSongTest, WritingReplacesTheDrumChannel) {
   fill(store.songEvents, "0:99 24 40, 0:90 3C 40, 100:89 24 00, 300:80 3C 00");
   bank.drumPatterns[0].grid[1][9] = 100;
   setSongPattern("0");
   ASSERT_TRUE(writePatternsIntoSong(store, bank, timing));
   EXPECT_EQ(dump(store.songEvents), "0:90 3C 40, 100:99 24 64, 300:80 3C 00, 3199:89 20 00");
-  restoreUndo(store);
-  EXPECT_EQ(dump(store.songEvents), "0:90 3C 40, 300:80 3C 00");
 }
 
 TEST_F(DrumPatternSongTest, AWriteThatWouldNotFitLeavesTheSongWithItsDrums) {
   EventStore small{8};
   const std::string song = "0:99 24 40, 0:90 3C 40, 100:89 24 00, 300:80 3C 00, 400:90 3E 40";
   fill(small.songEvents, song);
-  fill(small.undoBuffer, "0:90 3C 40");
   for (int s = 0; s < 5; ++s) bank.drumPatterns[0].grid[s][0] = 1;
   setSongPattern("0");  // five hits and the end: six events beside the three kept ones
   EXPECT_FALSE(writePatternsIntoSong(small, bank, timing));
   EXPECT_EQ(dump(small.songEvents), song);
-  EXPECT_EQ(dump(small.undoBuffer), "0:90 3C 40");
 }
 
 struct DeriveCase {

@@ -159,16 +159,14 @@ TEST(ClipboardTest, CopyOfNothingEmptiesTheClipboard) {
   EXPECT_EQ(f.clipboard(), "");
 }
 
-TEST(ClipboardTest, CutRemovesTheSelectedNotesOnlyAndKeepsTheSnapshot) {
+TEST(ClipboardTest, CutRemovesTheSelectedNotesOnly) {
   EditFixture f("0:90 3C 40, 100:90 3C 50, 150:B0 07 64, 200:80 3C 00, 300:80 3C 00", 0, 1000);
-  fill(f.store.undoBuffer, "5:90 40 40");
   f.store.selectedNotes = {1};
   cutSelection(f.store, f.selection);
   // The selected note takes the nearer end; the other note keeps the later one.
   EXPECT_EQ(f.song(), "0:90 3C 40, 150:B0 07 64, 300:80 3C 00");
   EXPECT_EQ(f.clipboard(), "100:90 3C 50, 200:80 3C 00");
   EXPECT_TRUE(f.store.selectedNotes.empty());
-  EXPECT_EQ(f.undo(), "5:90 40 40");
 }
 
 TEST(ClipboardTest, NotesEndedWithAReleaseVelocityKeepTheirEndsThroughCopyCutAndPaste) {
@@ -195,7 +193,6 @@ TEST(ClipboardTest, CopyThenPasteDoublesTheNotesAroundTheSongsEqualTimes) {
   EXPECT_EQ(f.song(),
             "1000:90 3C 40, 1000:90 3C 40, 1100:80 3C 00, 1100:80 3C 00, 1100:90 3E 40, "
             "1100:90 3E 40, 1200:80 3E 00, 1200:80 3E 00");
-  EXPECT_EQ(f.undo(), before);
   // The rebuilt selection holds the four note-ons now in the rectangle.
   EXPECT_EQ(f.store.selectedNotes, (std::vector<int32_t>{0, 1, 4, 5}));
 }
@@ -270,7 +267,6 @@ TEST_P(RepeatTest, RepeatsEveryWholeNumberOfMeasures) {
   }
   EXPECT_EQ(noteOns, c.pasteTimes);
   EXPECT_EQ(f.selection.selectionStart, c.startAfter);
-  EXPECT_EQ(f.undo(), before);
   EXPECT_EQ(f.clipboard(), clipboard);
 }
 
@@ -302,7 +298,6 @@ TEST(ClipboardTest, SelectAllSpansTheDrumSongPattern) {
 TEST(ClipboardTest, PastesThatWouldNotFitChangeNothing) {
   EditFixture f("0:90 3C 40, 100:80 3C 00, 200:90 3E 40, 300:80 3E 00", 0, 64000, 0, 896, 6);
   fill(f.store.clipboard, "0:90 40 40, 100:80 40 00");
-  fill(f.store.undoBuffer, "1:90 40 40");
   const std::string song = f.song();
 
   const Selection selection = f.selection;
@@ -311,10 +306,8 @@ TEST(ClipboardTest, PastesThatWouldNotFitChangeNothing) {
   EXPECT_EQ(f.store.songEvents.count, 6);
 
   fill(f.store.songEvents, song.c_str());
-  fill(f.store.undoBuffer, "1:90 40 40");
   EXPECT_FALSE(pasteRepeating(f.store, f.selection, f.timing));
   EXPECT_EQ(f.song(), song);
-  EXPECT_EQ(f.undo(), "1:90 40 40");
   EXPECT_EQ(f.selection.selectionStart, selection.selectionStart);
 }
 

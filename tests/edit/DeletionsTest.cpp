@@ -31,10 +31,8 @@ TEST_P(DeleteKindTest, DropsThatKindOfTheChannelInTheRangeOnly) {
   const KindCase& c = GetParam();
   EditFixture f(KINDS_SONG, c.start, c.end);
   f.selection.currentChannel = 2;
-  fill(f.store.undoBuffer, "1:90 40 40");
   for (uint32_t kind : c.kinds) deleteKindInRange(f.store, f.selection, kind);
   EXPECT_EQ(f.song(), c.expected);
-  EXPECT_EQ(f.undo(), "1:90 40 40");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,7 +83,6 @@ TEST_P(MeasureTest, RemovesOrOpensTimeInEveryChannel) {
   EditFixture f(MEASURE_SONG, c.start, c.end);
   c.insert ? insertTimeGap(f.store, f.selection) : deleteTimeRange(f.store, f.selection);
   EXPECT_EQ(f.song(), c.expected);
-  EXPECT_EQ(f.undo(), MEASURE_SONG);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -25,7 +25,6 @@ struct EditFixture {
 
   std::string song() const { return dump(store.songEvents); }
   std::string clipboard() const { return dump(store.clipboard); }
-  std::string undo() const { return dump(store.undoBuffer); }
 
   EventStore store;
   Selection selection;

@@ -25,10 +25,9 @@ class InsertTest : public ::testing::TestWithParam<InsertCase> {};
 TEST_P(InsertTest, MergesTheGeneratedRunOnTheCurrentChannel) {
   const InsertCase& c = GetParam();
   EditFixture f("", c.start, c.end);
-  fill(f.store.songEvents, "9000:B1 07 64");  // another channel's event, to check the snapshot
+  fill(f.store.songEvents, "9000:B1 07 64");  // another channel's event stays
   ASSERT_TRUE(c.insert(f.store, f.selection));
   EXPECT_EQ(f.song(), std::string(c.expected) + (*c.expected ? ", " : "") + "9000:B1 07 64");
-  EXPECT_EQ(f.undo(), "9000:B1 07 64");
 }
 
 bool sustain(EventStore& s, const Selection& sel) {
@@ -75,12 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{"TrillEmptyRange", 200, 200, trill, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(InsertsTest, FadeOverAnEmptyRangeKeepsTheSnapshot) {
+TEST(InsertsTest, FadeOverAnEmptyRangeInsertsNothing) {
   EditFixture f("0:90 3C 40", 500, 500);
-  fill(f.store.undoBuffer, "1:90 40 40");
   EXPECT_TRUE(insertFade(f.store, f.selection, FadeDirection::Falling));
   EXPECT_EQ(f.song(), "0:90 3C 40");
-  EXPECT_EQ(f.undo(), "1:90 40 40");
 }
 
 TEST(InsertsTest, FadeWritesTheVolumeOnlyWhereItChanges) {
@@ -130,13 +127,11 @@ TEST(InsertsTest, ASlideLongerThanTheGapIsSqueezedIntoIt) {
 
 TEST(InsertsTest, InsertsThatWouldNotFitChangeNothing) {
   EditFixture f("0:90 3C 40", 0, 1000, 0, 896, 2);
-  fill(f.store.undoBuffer, "1:90 40 40");
   EXPECT_FALSE(insertControllerSpan(f.store, f.selection, CC_SOSTENUTO));
   EXPECT_FALSE(insertPortamentoSetup(f.store, f.selection));
   EXPECT_FALSE(insertFade(f.store, f.selection, FadeDirection::Rising));
   EXPECT_FALSE(insertTrill(f.store, f.selection, 100));
   EXPECT_EQ(f.song(), "0:90 3C 40");
-  EXPECT_EQ(f.undo(), "1:90 40 40");
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ TEST(KeyboardEditsTest, DownMovesTheNoteUntilItLeavesTheSelection) {
   moveSelectedNotes(f.store, f.selection, 100);
   EXPECT_EQ(f.song(), "500:B0 07 64, 1100:90 3C 40, 1500:80 3C 00");
   EXPECT_EQ(f.store.selectedNotes, std::vector<int32_t>{1});
-  EXPECT_EQ(f.undo(), "500:B0 07 64");
   EXPECT_EQ(f.clipboard(), "1100:90 3C 40, 1500:80 3C 00");
 
   for (int press = 0; press < 25; ++press) moveSelectedNotes(f.store, f.selection, 100);
@@ -80,11 +79,9 @@ TEST_P(TransposeKeyTest, MovesTheNoteAndItsEndInPlace) {
   const TransposeCase& c = GetParam();
   EditFixture f(c.song, 0, 3200);
   selectInRectangle(f.store, f.selection);
-  fill(f.store.undoBuffer, "1:90 40 40");
   transposeSelectedNotes(f.store, c.semitones);
   EXPECT_EQ(f.song(), c.expected);
   EXPECT_EQ(f.store.selectedNotes, std::vector<int32_t>{0});
-  EXPECT_EQ(f.undo(), "1:90 40 40");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,7 +107,6 @@ TEST_P(InsertNoteTest, InsertsAtTheKeyOfTheLeftEdge) {
   ASSERT_TRUE(c.endOnly ? insertNoteEnd(f.store, f.selection)
                         : insertNoteAtSelection(f.store, f.selection));
   EXPECT_EQ(f.song(), c.expected);
-  EXPECT_EQ(f.undo(), "500:B0 07 64");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -30,7 +30,6 @@ TEST(TransformsTest, AlignToBeatSnapsToTheGridFromTheSelectionStart) {
             "1000:90 3C 40, 1100:B0 07 64, 1100:90 3E 40, 1100:90 40 40, 1100:80 40 00, "
             "1200:80 3E 00, 1200:80 3C 00");
   EXPECT_EQ(findNoteEnd(f.store, 3), 4);
-  EXPECT_EQ(f.undo(), "1100:B0 07 64");
   EXPECT_EQ(f.clipboard(),
             "74:90 3C 40, 75:90 3E 40, 80:90 40 40, 90:80 40 00, 200:80 3E 00, 200:80 3C 00");
   EXPECT_TRUE(f.store.selectedNotes.empty());
@@ -44,7 +43,6 @@ TEST(TransformsTest, ModifyTransposeAndVolumeKeepTimesAndSelectAll) {
   EXPECT_EQ(t.selection.selectionStart, 0);
   EXPECT_EQ(t.selection.selectionEnd, 6400);
   EXPECT_EQ(t.clipboard(), "5000:90 3C 50, 5400:80 3C 00, 5500:90 3E 64, 5600:80 3E 00");
-  EXPECT_EQ(t.undo(), "");
   EXPECT_TRUE(t.store.selectedNotes.empty());
 
   EditFixture v("5000:90 3C 50, 5400:80 3C 00, 5500:90 3E 64, 5600:80 3E 00", 4000, 6000);
@@ -103,7 +101,6 @@ TEST(TransformsTest, RandomizeLowersSoundingVelocitiesByDrawsDownTo1) {
       "0:90 3C 64, 10:90 3E 0A, 20:90 40 00, 30:91 3C 64, 40:90 41 64, 50:90 43 14, "
       "60:90 45 02, 1000:90 3C 64",
       0, 1000);
-  fill(f.store.undoBuffer, "1:90 40 40");
   const std::string before = f.song();
   RandomState random;
   randomizeVelocities(f.store, f.selection, random);
@@ -112,7 +109,6 @@ TEST(TransformsTest, RandomizeLowersSoundingVelocitiesByDrawsDownTo1) {
   EXPECT_EQ(f.song(),
             "0:90 3C 54, 10:90 3E 05, 20:90 40 00, 30:91 3C 64, 40:90 41 5B, 50:90 43 03, "
             "60:90 45 01, 1000:90 3C 64");
-  EXPECT_EQ(f.undo(), before);
   EXPECT_EQ(f.store.selectedNotes, (std::vector<int32_t>{0, 1, 4, 5, 6}));
 }
 
@@ -135,7 +131,6 @@ TEST(TransformsTest, DetuneWritesAWheelStepEvery250Ms) {
   RandomState random;
   ASSERT_TRUE(detune(f.store, f.selection, random));
   EXPECT_EQ(f.song(), "0:E2 00 05, 0:90 3C 40, 250:E2 00 01, 500:E2 00 03, 750:E2 00 05");
-  EXPECT_EQ(f.undo(), "0:90 3C 40");
 }
 
 TEST(TransformsTest, StepNotesFillTheRangeBackToBack) {
@@ -152,12 +147,10 @@ TEST(TransformsTest, StepNotesFillTheRangeBackToBack) {
 
 TEST(TransformsTest, RunsThatWouldNotFitChangeNothing) {
   EditFixture f("0:90 3C 40", 0, 1000000);
-  fill(f.store.undoBuffer, "1:90 40 40");
   RandomState random;
   EXPECT_FALSE(insertStepNotes(f.store, f.selection, 100));
   EXPECT_FALSE(detune(f.store, f.selection, random));
   EXPECT_EQ(f.song(), "0:90 3C 40");
-  EXPECT_EQ(f.undo(), "1:90 40 40");
   EXPECT_EQ(random.next, 1u);
 }
 

@@ -95,27 +95,23 @@ TEST(ChangeTempo, HalvingRoundsHalvesUpAndKeepsLyricsAndOrder) {
   EventStore store(64);
   SongTiming timing;
   test::fill(store.songEvents, "0:90 3C 40, 3:80 3C 00, 1001:B0 07 64, 1001:90 3E 40");
-  test::fill(store.undoBuffer, "5:90 01 01");
   store.lyricList.append(1001)->setText("la");
 
   changeTempo(store, timing, 50);
 
   EXPECT_EQ(test::dump(store.songEvents), "0:90 3C 40, 2:80 3C 00, 501:B0 07 64, 501:90 3E 40");
-  EXPECT_EQ(test::dump(store.undoBuffer), "0:90 3C 40, 3:80 3C 00, 1001:B0 07 64, 1001:90 3E 40");
   EXPECT_EQ(timing.msPerStep, 50);
   EXPECT_EQ(timing.msPerBeat, 400);
   EXPECT_EQ(timing.measureLength(), 1600);
   EXPECT_EQ(store.lyricList.head()->time, 1001);
 }
 
-TEST(ChangeTempo, SameValueKeepsTimesButStillReplacesTheSnapshot) {
+TEST(ChangeTempo, SameValueKeepsTimes) {
   EventStore store(16);
   SongTiming timing;
   test::fill(store.songEvents, "0:90 3C 40, 777:80 3C 00");
-  test::fill(store.undoBuffer, "5:90 01 01");
   changeTempo(store, timing, 100);
   EXPECT_EQ(test::dump(store.songEvents), "0:90 3C 40, 777:80 3C 00");
-  EXPECT_EQ(test::dump(store.undoBuffer), "0:90 3C 40, 777:80 3C 00");
 }
 
 TEST(ChangeTempo, SlowingDownSaturatesInsteadOfOverflowing) {

@@ -1,5 +1,5 @@
 // The composed merge of format 1 tracks must leave exactly what merging them one at a time
-// leaves: the song, the undo snapshot, the insert buffer and the parse buffer.
+// leaves: the song, the insert buffer and the parse buffer.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -58,7 +58,7 @@ Bytes randomFile(std::mt19937& random, const FileShape& shape) {
 }
 
 struct Loaded {
-  std::string song, undo, insert, play;
+  std::string song, insert, play;
   int messages;
 };
 
@@ -68,8 +68,8 @@ Loaded load(const Bytes& file, int32_t capacity, TrackMerge merge) {
   ChannelPrograms programs{};
   NullMessages messages;
   readMidiBytes(file, store, timing, programs, messages, merge);
-  Loaded after{test::dump(store.songEvents), test::dump(store.undoBuffer),
-               test::dump(store.insertBuffer), test::dump(store.playBuffer), messages.count};
+  Loaded after{test::dump(store.songEvents), test::dump(store.insertBuffer),
+               test::dump(store.playBuffer), messages.count};
   return after;
 }
 
@@ -83,7 +83,6 @@ TEST_P(TrackMergeTest, ComposedMergeLeavesWhatPerTrackMergesLeave) {
     const Loaded composed = load(file, shape.capacity, TrackMerge::Composed);
     const Loaded perTrack = load(file, shape.capacity, TrackMerge::PerTrack);
     ASSERT_EQ(composed.song, perTrack.song) << "round " << round;
-    ASSERT_EQ(composed.undo, perTrack.undo) << "round " << round;
     ASSERT_EQ(composed.insert, perTrack.insert) << "round " << round;
     ASSERT_EQ(composed.play, perTrack.play) << "round " << round;
     ASSERT_EQ(composed.messages, perTrack.messages) << "round " << round;
@@ -93,7 +92,7 @@ TEST_P(TrackMergeTest, ComposedMergeLeavesWhatPerTrackMergesLeave) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, TrackMergeTest,
     ::testing::Values(FileShape{1, 30, 0, 4096},  // one track: nothing merged before the last
-                      FileShape{2, 30, 0, 4096},  // the snapshot is the empty song
+                      FileShape{2, 30, 0, 4096},  // one track merged before the last
                       FileShape{7, 40, 0, 4096},  // ties across many tracks
                       FileShape{6, 40, 3, 4096},  // tempo changes: some tracks go backwards
                       FileShape{5, 40, 0, 100},   // the parse buffer fills: per track from there
@@ -122,7 +121,6 @@ TEST(TrackMerge, ComposedMergeHandsOverToPerTrackMergesWhereItMust) {
     const Loaded composed = load(c.file, 4096, TrackMerge::Composed);
     const Loaded perTrack = load(c.file, 4096, TrackMerge::PerTrack);
     EXPECT_EQ(composed.song, perTrack.song) << c.name;
-    EXPECT_EQ(composed.undo, perTrack.undo) << c.name;
     EXPECT_EQ(composed.insert, perTrack.insert) << c.name;
     EXPECT_EQ(composed.play, perTrack.play) << c.name;
   }

@@ -65,7 +65,7 @@ TEST_F(RecorderTest, AFullBufferDropsFurtherMessagesWithoutEcho) {
   EXPECT_EQ(output.sentCount(), 1024u - 2u);
 }
 
-TEST_F(RecorderTest, StopAsksToKeepAndYesMergesWithAnUndoSnapshot) {
+TEST_F(RecorderTest, StopAsksToKeepAndYesMerges) {
   record("0:90 30 40, 500:80 30 00");
   input.inject(0x403C90, 100);
   input.inject(0x003C80, 300);
@@ -75,7 +75,6 @@ TEST_F(RecorderTest, StopAsksToKeepAndYesMergesWithAnUndoSnapshot) {
   ASSERT_EQ(ui.questions.size(), 1u);
   EXPECT_EQ(ui.questions[0], "Done Recording: Do you want to keep the recording?");
   EXPECT_EQ(dump(app.store.songEvents), "0:90 30 40, 100:99 3C 40, 300:89 3C 00, 500:80 30 00");
-  EXPECT_EQ(dump(app.store.undoBuffer), "0:90 30 40, 500:80 30 00");
   EXPECT_EQ(app.transport.recording, 0);
 }
 
@@ -98,8 +97,7 @@ TEST_F(RecorderTest, TheTickHandsTheKeepQuestionToTheUiThread) {
   EXPECT_EQ(app.transport.recording, 0);
 }
 
-TEST_F(RecorderTest, NoOrNothingRecordedLeavesSongAndUndoAlone) {
-  fill(app.store.undoBuffer, "7:90 30 40");
+TEST_F(RecorderTest, NoOrNothingRecordedLeavesTheSongAlone) {
   record("0:90 30 40");
   stopSong(app, ui);  // nothing captured: no question
   EXPECT_TRUE(ui.questions.empty());
@@ -110,7 +108,6 @@ TEST_F(RecorderTest, NoOrNothingRecordedLeavesSongAndUndoAlone) {
   stopSong(app, ui);
   EXPECT_EQ(ui.questions.size(), 1u);
   EXPECT_EQ(dump(app.store.songEvents), "0:90 30 40");
-  EXPECT_EQ(dump(app.store.undoBuffer), "7:90 30 40");
   EXPECT_EQ(app.transport.recording, 0);
 }
 

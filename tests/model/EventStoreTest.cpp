@@ -30,7 +30,6 @@ TEST_P(MergeTest, MergesInTimeOrderWithTheTieBreak) {
   ASSERT_TRUE(mergeAtOffset(store, c.offset));
 
   EXPECT_EQ(dump(store.songEvents), c.expected);
-  EXPECT_EQ(dump(store.undoBuffer), before);
   EXPECT_EQ(dump(store.playBuffer), c.expected);
   EXPECT_EQ(dump(store.insertBuffer), insertBefore);
 }
@@ -57,23 +56,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EventStore, MergeThatWouldOverflowIsRefusedAndChangesNothing) {
   EventStore store(4);
   fill(store.songEvents, "0:90 3C 40, 10:80 3C 00");
-  fill(store.undoBuffer, "5:B0 01 01");
   fill(store.insertBuffer, "0:90 40 40, 1:80 40 00, 2:90 41 40");
 
   EXPECT_FALSE(mergeAtOffset(store, 0));
   EXPECT_EQ(dump(store.songEvents), "0:90 3C 40, 10:80 3C 00");
-  EXPECT_EQ(dump(store.undoBuffer), "5:B0 01 01");
 
   store.insertBuffer.count = 2;
   EXPECT_TRUE(mergeAtOffset(store, 0));
   EXPECT_EQ(store.songEvents.count, 4);
 }
 
-TEST(EventStore, UndoSurvivesNewAndRepeats) {
+TEST(EventStore, NewEmptiesTheSongButKeepsTheClipboard) {
   EventStore store(16);
   fill(store.insertBuffer, "0:90 3C 40, 100:80 3C 00");
   ASSERT_TRUE(mergeAtOffset(store, 0));
-  ASSERT_TRUE(mergeAtOffset(store, 500));  // snapshot: the first note only
+  ASSERT_TRUE(mergeAtOffset(store, 500));
   fill(store.clipboard, "0:90 30 40");
   store.lyricList.append(5)->setText("la");
   store.trackName(0).setText("Piano");
@@ -87,11 +84,6 @@ TEST(EventStore, UndoSurvivesNewAndRepeats) {
   EXPECT_EQ(store.trackName(9).textView(), "Drums");
   EXPECT_EQ(store.trackName(15).textView(), "channel 16");
   EXPECT_EQ(dump(store.clipboard), "0:90 30 40");
-
-  restoreUndo(store);
-  EXPECT_EQ(dump(store.songEvents), "0:90 3C 40, 100:80 3C 00");
-  restoreUndo(store);
-  EXPECT_EQ(dump(store.songEvents), "0:90 3C 40, 100:80 3C 00");
 }
 
 TEST(EventStore, FindNoteEndTakesTheFirstNoteEndOfTheSameChannelAndKey) {
