@@ -12,13 +12,14 @@
 #include <chrono>
 #include <vector>
 
+#include "QuickRun.h"
 #include "app/AppState.h"
 #include "app/UndoSteps.h"
 
 namespace sonvel {
 namespace {
 
-constexpr int32_t SONG_EVENTS = 1000000;
+const int32_t SONG_EVENTS = bench::sizeFor(1000000, 20000);
 
 // Four channels of notes, one every 3 ms with lengths of 40 to 440 ms.
 std::vector<TimedMessage> makeSong(int32_t shift) {
@@ -44,6 +45,14 @@ struct Bench {
     }
     load(0);
     startFreshHistory(app);
+  }
+  bool holds(int which) const {
+    const EventArray& song = app.store.songEvents;
+    return song.count == SONG_EVENTS &&
+           std::equal(song.begin(), song.end(), songs[which].begin(),
+                      [](const TimedMessage& a, const TimedMessage& b) {
+                        return a.time == b.time && a.message == b.message;
+                      });
   }
   void load(int which) {
     const std::vector<TimedMessage>& song = songs[which];
@@ -112,6 +121,7 @@ void UndoWholeSongChange(benchmark::State& state) {
     history.undo(songParts(b.app));
     const auto end = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    if (!b.holds(0)) state.SkipWithError("Undo did not restore the song before the change");
     history.redo(songParts(b.app));
   }
 }
@@ -129,6 +139,7 @@ void RedoWholeSongChange(benchmark::State& state) {
     history.redo(songParts(b.app));
     const auto end = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    if (!b.holds(1)) state.SkipWithError("Redo did not restore the changed song");
   }
 }
 
