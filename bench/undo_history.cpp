@@ -4,12 +4,11 @@
 //
 //   bench_undo_history --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 //
-// Compare each median with CopySong's median.
+// Compare each median (cpu_time: the machine is shared) with CopySong's median.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "QuickRun.h"
@@ -72,10 +71,7 @@ Bench& bench() {
 void CopySong(benchmark::State& state) {
   Bench& b = bench();
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
     b.app.store.playBuffer.copyFrom(b.app.store.songEvents);
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     benchmark::DoNotOptimize(b.app.store.playBuffer.data());
   }
 }
@@ -85,12 +81,11 @@ void PushWholeSongChange(benchmark::State& state) {
   Bench& b = bench();
   int which = 0;
   for (auto _ : state) {
+    state.PauseTiming();
     which = 1 - which;
     b.load(which);
-    const auto start = std::chrono::steady_clock::now();
+    state.ResumeTiming();
     closeUndoStep(b.app);
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
 }
 
@@ -99,55 +94,54 @@ void PushOneNoteChange(benchmark::State& state) {
   Bench& b = bench();
   uint32_t velocity = 1;
   for (auto _ : state) {
+    state.PauseTiming();
     TimedMessage& note = b.app.store.songEvents[SONG_EVENTS / 2];
     note.message = (note.message & 0xFFFFu) | ((velocity++ % 127 + 1) << 16);
-    const auto start = std::chrono::steady_clock::now();
+    state.ResumeTiming();
     closeUndoStep(b.app);
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
 }
 
-// Undo and Redo between two songs that differ in every event.
-void UndoWholeSongChange(benchmark::State& state) {
-  Bench& b = bench();
+// Two songs that differ in every event, the second one step after the first.
+UndoHistory& historyOfTwoSongs(Bench& b) {
   b.load(0);
   startFreshHistory(b.app);
   b.load(1);
   closeUndoStep(b.app);
-  UndoHistory& history = b.app.store.history;
+  return b.app.store.history;
+}
+
+void UndoWholeSongChange(benchmark::State& state) {
+  Bench& b = bench();
+  UndoHistory& history = historyOfTwoSongs(b);
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
     history.undo(songParts(b.app));
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    state.PauseTiming();
     if (!b.holds(0)) state.SkipWithError("Undo did not restore the song before the change");
     history.redo(songParts(b.app));
+    state.ResumeTiming();
   }
 }
 
 void RedoWholeSongChange(benchmark::State& state) {
   Bench& b = bench();
-  b.load(0);
-  startFreshHistory(b.app);
-  b.load(1);
-  closeUndoStep(b.app);
-  UndoHistory& history = b.app.store.history;
+  UndoHistory& history = historyOfTwoSongs(b);
   for (auto _ : state) {
+    state.PauseTiming();
     history.undo(songParts(b.app));
-    const auto start = std::chrono::steady_clock::now();
+    state.ResumeTiming();
     history.redo(songParts(b.app));
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    state.PauseTiming();
     if (!b.holds(1)) state.SkipWithError("Redo did not restore the changed song");
+    state.ResumeTiming();
   }
 }
 
-BENCHMARK(CopySong)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(PushWholeSongChange)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(PushOneNoteChange)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(UndoWholeSongChange)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(RedoWholeSongChange)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CopySong)->Unit(benchmark::kMillisecond);
+BENCHMARK(PushWholeSongChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(PushOneNoteChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(UndoWholeSongChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedoWholeSongChange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sonvel

@@ -397,6 +397,7 @@ void dispatchCommand(AppState& app, UserInterface& ui, CommandId id, int notific
   // A command never runs beside the player: a running recording is kept or discarded first.
   stopPlaybackNow(app);
   // A velocity drag whose button release never came ends here, as its own step.
+  beginUndoStep(app);
   closeUndoStep(app);
   if (id == CommandId::ChannelPicker || id == CommandId::InstrumentPicker) {
     if (notification != PICKER_SELECTION_CHANGED) return;

@@ -115,6 +115,7 @@ void keyPressed(AppState& app, UserInterface& ui, HeldKeyNotes& held, const KeyS
   if (shiftOctave(transport, key)) return;
   if (transport.recording) return;
 
+  beginUndoStep(app);
   const bool repaint =
       stroke.ctrl ? runCtrlKey(app, ui, key) : runEditingKey(app, ui, key, stroke.shift);
   // An editing key or a Ctrl key (the clipboard, the lyrics) is one undo step.

@@ -108,6 +108,7 @@ void endDrag(AppState& app, UserInterface& ui) {
 // A velocity drag is one undo step from the press to the release; a press also closes a drag
 // whose release never came.
 void rightButtonChanged(AppState& app, bool down) {
+  beginUndoStep(app);
   closeUndoStep(app);
   app.view.rightButtonDown = down ? 1 : 0;
 }

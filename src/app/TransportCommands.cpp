@@ -32,6 +32,7 @@ void showInputWarning(UserInterface& ui) {
 void keepOrDiscardRecording(AppState& app, UserInterface& ui) {
   if (app.store.insertBuffer.count == 0) return;
   if (!ui.askYesNo("Do you want to keep the recording?", "Done Recording")) return;
+  beginUndoStep(app);
   if (!keepRecording(app.store, app.transport, app.timing)) {
     ui.showMessage(songFullMessage(app.store));
     return;

@@ -19,7 +19,11 @@ SongParts songParts(AppState& app) {
 }
 
 void startFreshHistory(AppState& app) {
-  app.store.history.reset(songParts(app));
+  app.store.history.resetLater();
+}
+
+void beginUndoStep(AppState& app) {
+  app.store.history.begin(songParts(app));
 }
 
 void closeUndoStep(AppState& app) {

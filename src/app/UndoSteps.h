@@ -13,8 +13,13 @@ class UserInterface;
 // The song of app, as the undo history keeps and restores it.
 SongParts songParts(AppState& app);
 
-// New, Open and start-up: the song as it now is starts a fresh history.
+// New, Open and start-up: the song as it now is starts a fresh history. It is copied only
+// when the first action begins (beginUndoStep), so opening a song costs no copy of it.
 void startFreshHistory(AppState& app);
+
+// Before an action outside the command dispatch changes the song (an editing key, a kept
+// recording, a velocity drag): the fresh history takes the song as it is.
+void beginUndoStep(AppState& app);
 
 // Ends a user action (a command, an editing key, a kept recording, a velocity drag): when the
 // song changed since the last step, the change becomes one step.

@@ -121,6 +121,7 @@ void UndoHistory::restore(const State& state, const SongParts& song) const {
 }
 
 void UndoHistory::reset(const SongParts& song) {
+  pending_ = false;
   states_.clear();
   states_.push_back(capture(song, nullptr));
   states_.back().ownBytes = states_.back().fullBytes;
@@ -128,7 +129,19 @@ void UndoHistory::reset(const SongParts& song) {
   bytes_ = states_.back().fullBytes;
 }
 
+void UndoHistory::resetLater() {
+  states_.clear();
+  current_ = 0;
+  bytes_ = 0;
+  pending_ = true;
+}
+
+void UndoHistory::begin(const SongParts& song) {
+  if (pending_) reset(song);
+}
+
 bool UndoHistory::record(const SongParts& song) {
+  if (pending_) return false;
   if (states_.empty()) {
     reset(song);
     return false;

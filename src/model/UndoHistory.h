@@ -46,15 +46,21 @@ class UndoHistory {
 
   // New, Open and start-up: the song as it is becomes the only state.
   void reset(const SongParts& song);
+  // The same, but the song is copied only when begin is first called: a song that is opened
+  // and never edited costs no copy. Whoever changes the song calls begin before changing it.
+  void resetLater();
+  // Before a user action changes the song: takes the state a resetLater left pending.
+  void begin(const SongParts& song);
 
   // Ends a user action. When the song differs from the state the history stands at, it becomes
   // that state's successor: whatever could be redone is dropped, then the oldest states go
   // while the history holds more than its budget (the newest state always stays). Returns
   // whether a step was made; an action that left the song byte for byte as it was makes none.
+  // Nothing happens while a resetLater is pending (no action began, so nothing changed).
   bool record(const SongParts& song);
 
-  bool canUndo() const { return current_ > 0; }
-  bool canRedo() const { return current_ + 1 < states_.size(); }
+  bool canUndo() const { return !pending_ && current_ > 0; }
+  bool canRedo() const { return !pending_ && current_ + 1 < states_.size(); }
 
   // Restore the song of the state before (after) the current one. The song must be the
   // current state (record first); false and nothing changed when there is no such state.
@@ -86,6 +92,7 @@ class UndoHistory {
   size_t current_ = 0;
   size_t budget_;
   size_t bytes_ = 0;
+  bool pending_ = false;  // resetLater: the song is the only state, not yet copied
 };
 
 }  // namespace sonvel

@@ -108,6 +108,24 @@ TEST(UndoHistory, AnUnchangedSongMakesNoStepAndANewChangeClearsRedo) {
   EXPECT_EQ(history.undoEvents().size(), static_cast<size_t>(2 * UNDO_CHUNK_EVENTS));
 }
 
+// An opened song is copied only when the first action begins.
+TEST(UndoHistory, AResetLaterTakesTheSongAtTheFirstBegin) {
+  Song song(64);
+  UndoHistory history;
+  test::fill(song.store.songEvents, "0:90 3C 40");
+  history.resetLater();
+  EXPECT_EQ(history.bytes(), 0u);
+  EXPECT_FALSE(history.record(song.parts()));
+  history.begin(song.parts());
+  EXPECT_GT(history.bytes(), 0u);
+  test::fill(song.store.songEvents, "0:90 3C 40, 10:80 3C 00");
+  history.begin(song.parts());  // only the first begin takes the song
+  ASSERT_TRUE(history.record(song.parts()));
+  EXPECT_EQ(dump(song.store.songEvents), "0:90 3C 40, 10:80 3C 00");
+  ASSERT_TRUE(history.undo(song.parts()));
+  EXPECT_EQ(dump(song.store.songEvents), "0:90 3C 40");
+}
+
 // A change of one event costs one chunk, not a copy of the song.
 TEST(UndoHistory, StepsShareTheChunksTheyDoNotChange) {
   constexpr int32_t events = 100000;
