@@ -44,6 +44,7 @@ struct Bench {
     }
     load(0);
     startFreshHistory(app);
+    beginUndoStep(app);
   }
   bool holds(int which) const {
     const EventArray& song = app.store.songEvents;
@@ -106,6 +107,7 @@ void PushOneNoteChange(benchmark::State& state) {
 UndoHistory& historyOfTwoSongs(Bench& b) {
   b.load(0);
   startFreshHistory(b.app);
+  beginUndoStep(b.app);
   b.load(1);
   closeUndoStep(b.app);
   return b.app.store.history;
