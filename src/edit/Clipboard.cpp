@@ -65,7 +65,7 @@ std::vector<int32_t> selectedNoteEnds(const EventStore& store) {
   // bracket matching: one forward pass with a stack of waiting notes per channel and key. An
   // end is what findNoteEnd accepts (isNoteEnd).
   constexpr size_t NONE = SIZE_MAX;
-  std::vector<size_t> top(16 * 256, NONE);
+  std::vector<size_t> top(size_t{16} * 256, NONE);
   std::vector<size_t> below(notes.size(), NONE);
   auto groupOf = [](uint32_t message) {
     return (message & 0x0Fu) * 256 + ((message >> 8) & 0xFFu);

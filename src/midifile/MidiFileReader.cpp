@@ -87,14 +87,14 @@ int32_t mergeRuns(std::vector<Run>& runs, TimedMessage* out) {
   const uint32_t k = static_cast<uint32_t>(runs.size());
   if (k == 0) return 0;
   int64_t total = 0;
-  std::vector<Entry> loser(k), winner(2 * k);
+  std::vector<Entry> loser(k), winner(size_t{2} * k);
   for (uint32_t r = 0; r < k; ++r) {
     winner[k + r] = {runs[r].at != runs[r].end ? headKey(runs[r], r, k) : EXHAUSTED, r};
     total += runs[r].end - runs[r].at;
   }
   for (uint32_t node = k - 1; node > 0; --node) {
-    const Entry& a = winner[2 * node];
-    const Entry& b = winner[2 * node + 1];
+    const Entry& a = winner[size_t{2} * node];
+    const Entry& b = winner[size_t{2} * node + 1];
     const bool aWins = a.key <= b.key;
     winner[node] = aWins ? a : b;
     loser[node] = aWins ? b : a;

@@ -33,7 +33,7 @@ class NoteEndIndex {
   // The time of the first sounding note-on of that channel and key (0-255) without an end, or
   // NONE.
   int32_t firstEndlessNote(int channel, int key) const {
-    return endless_[static_cast<size_t>(channel * 256 + key)];
+    return endless_[static_cast<size_t>(channel) * 256 + static_cast<size_t>(key)];
   }
 
  private:
@@ -46,7 +46,7 @@ class NoteEndIndex {
 
   std::vector<int32_t> ends_;
   std::array<std::vector<Reach>, 16> reach_;
-  std::array<int32_t, 16 * 256> endless_{};
+  std::array<int32_t, size_t{16} * 256> endless_{};
 };
 
 }  // namespace sonvel
