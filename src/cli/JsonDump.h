@@ -14,8 +14,8 @@ namespace sonvel::cli {
 // events and undoEvents [[time, message]], songPattern, drumPatterns (32 x {stepCount,
 // stepTime, hits [[step, instrument, velocity]]}). Text bytes map one to one to U+0000-U+00FF.
 std::string songJson(const AppState& state, bool ok, const std::vector<UserMessage>& messages);
-// The same written to out as it is built, so a large song needs no second copy in memory.
-void writeSongJson(std::FILE* out, const AppState& state, bool ok,
+// The same written to file as it is built, so a large song needs no second copy in memory.
+void writeSongJson(std::FILE* file, const AppState& state, bool ok,
                    const std::vector<UserMessage>& messages);
 
 // A message sink that keeps the boxes in the order shown, for the dump's "messages".
