@@ -42,9 +42,11 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
 // Creates a new, empty temporary file beside the target. The kernel applies the umask to 0666.
 int createTemporary(const std::string& directory, const std::string& baseName, std::string& name) {
   static std::atomic<unsigned> counter{0};
+  const std::string prefix = directory + "/." + baseName + "." + std::to_string(::getpid()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = directory + "/." + baseName + "." + std::to_string(::getpid()) + "." +
-           std::to_string(counter.fetch_add(1)) + ".tmp";
+    name = prefix;
+    name += std::to_string(counter.fetch_add(1));
+    name += ".tmp";
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
