@@ -8,9 +8,13 @@
 
 #include "midiio/MidiPorts.h"
 
+// The synthesizer library's own type names, which it reserves with a leading underscore, declared
+// here so that its header stays out of ours.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
+// NOLINTEND(bugprone-reserved-identifier)
 typedef struct pa_simple pa_simple;
 
 namespace sonvel {
