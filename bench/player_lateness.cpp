@@ -89,7 +89,8 @@ struct Summary {
 
 Summary summarise(std::vector<double> lateness) {
   std::sort(lateness.begin(), lateness.end());
-  auto at = [&](double q) { return lateness[static_cast<size_t>(q * (lateness.size() - 1))]; };
+  const auto last = static_cast<double>(lateness.size() - 1);
+  auto at = [&](double q) { return lateness[static_cast<size_t>(q * last)]; };
   return {at(0.5), at(0.99), lateness.back()};
 }
 
