@@ -10,7 +10,7 @@ packages=(
   libsndfile1-dev fluidsynth libpulse-dev
   pulseaudio pulseaudio-utils xvfb xauth xdotool imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev clang-format-14 clang-tidy-14 ccache
   python3 python3-mido midicsv
 )
 
