@@ -7,11 +7,15 @@
 # Target: ours at most 1.1 times FluidSynth's time.
 #
 # usage: bench/render/compare.sh [BUILD_DIR] [RUNS]    (default build/dev, 5 runs)
+# A quick run (SONVEL_BENCH_QUICK=1) renders 5- and 15-second songs once and only checks that
+# both programs wrote their files.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-"$here/../../build/dev"}
-runs=${2:-5}
+short=60 long=180 default_runs=5
+if [ "${SONVEL_BENCH_QUICK:-0}" != 0 ]; then short=5 long=15 default_runs=1; fi
+runs=${2:-$default_runs}
 cli="$build/sonvel-cli"
 rate=44100
 font=$(for f in /usr/share/sounds/sf2/FluidR3_GM.sf2 /usr/share/sounds/sf2/TimGM6mb.sf2 \
@@ -22,8 +26,8 @@ command -v fluidsynth >/dev/null || { echo "fluidsynth is not installed" >&2; ex
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 "$here/make_gm_song.py" 60 "$work/song1.mid"
-python3 "$here/make_gm_song.py" 180 "$work/song3.mid"
+python3 "$here/make_gm_song.py" "$short" "$work/song1.mid"
+python3 "$here/make_gm_song.py" "$long" "$work/song3.mid"
 
 # Prints "SECONDS KILOBYTES" of one run of the command.
 measure() {
@@ -44,9 +48,12 @@ for ((i = 0; i < runs; i++)); do
   ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", a / b }')")
 done
 
+for wav in ours.wav ours1.wav theirs.wav; do
+  [ -s "$work/$wav" ] || { echo "no audio was written to $wav" >&2; exit 1; }
+done
 echo "sound font $font, $rate Hz, $runs runs"
-echo "render 3 min, sonvel-cli:  median $(printf '%s\n' "${ours[@]}" | median) s"
-echo "render 3 min, fluidsynth: median $(printf '%s\n' "${theirs[@]}" | median) s"
+echo "render ${long} s, sonvel-cli:  median $(printf '%s\n' "${ours[@]}" | median) s"
+echo "render ${long} s, fluidsynth: median $(printf '%s\n' "${theirs[@]}" | median) s"
 echo "time ratio ours/fluidsynth: median $(printf '%s\n' "${ratios[@]}" | median) (target <= 1.1)"
-echo "peak memory, sonvel-cli: 1 min median $(printf '%s\n' "${memory1[@]}" | median) KB," \
-  "3 min median $(printf '%s\n' "${memory3[@]}" | median) KB"
+echo "peak memory, sonvel-cli: ${short} s median $(printf '%s\n' "${memory1[@]}" | median) KB," \
+  "${long} s median $(printf '%s\n' "${memory3[@]}" | median) KB"
