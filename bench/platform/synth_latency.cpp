@@ -67,7 +67,7 @@ class MonitorCapture {
     pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, RATE, 2};
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
-    attr.fragsize = CHUNK * 2 * sizeof(float);
+    attr.fragsize = sizeof(float) * 2 * CHUNK;
     int error = 0;
     stream_ = pa_simple_new(nullptr, "bench", PA_STREAM_RECORD, "test.monitor", "monitor", &spec,
                             nullptr, &attr, &error);
@@ -130,7 +130,7 @@ class MonitorCapture {
     return chunkEndNs_[chunk] - fromEnd * 1000000000 / RATE;
   }
   void run() {
-    std::vector<float> buffer(CHUNK * 2);
+    std::vector<float> buffer(size_t{2} * CHUNK);
     while (running_) {
       int error = 0;
       if (pa_simple_read(stream_, buffer.data(), buffer.size() * sizeof(float), &error) < 0) {
@@ -140,7 +140,8 @@ class MonitorCapture {
       const pa_usec_t delayUs = pa_simple_get_latency(stream_, &error);
       std::lock_guard guard(lock_);
       for (int f = 0; f < CHUNK; ++f) {
-        level_.push_back(std::max(std::fabs(buffer[2 * f]), std::fabs(buffer[2 * f + 1])));
+        level_.push_back(
+            std::max(std::fabs(buffer[size_t{2} * f]), std::fabs(buffer[size_t{2} * f + 1])));
       }
       chunkEndNs_.push_back(readAt - static_cast<int64_t>(delayUs) * 1000);
     }
