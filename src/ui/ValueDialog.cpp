@@ -1,8 +1,10 @@
 #include "ui/ValueDialog.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QScrollBar>
 
+#include "ui/BarKeys.h"
 #include "ui/DialogUnits.h"
 
 namespace sonvel {
@@ -56,20 +58,47 @@ ValueDialog::ValueDialog(const ValueDialogSetup& setup, QWidget* owner)
   label_->setGeometry(units.rect(144, 20, 35, 8));
   addOkCancelButtons(*this, units, QRect(72, 39, 50, 14), QRect(129, 39, 50, 14));
   connect(bar_, &QAbstractSlider::actionTriggered, this, &ValueDialog::applyRequest);
+  routeKeysThrough(*this, this);
+}
+
+bool ValueDialog::eventFilter(QObject* watched, QEvent* event) {
+  const std::optional<BarKey> key = barKeyOf(*event);
+  if (!key) return QDialog::eventFilter(watched, event);
+  switch (*key) {
+    case BarKey::LineBack:
+      scrollTo(ValueBarRequest::LineLeft, 0);
+      break;
+    case BarKey::LineForward:
+      scrollTo(ValueBarRequest::LineRight, 0);
+      break;
+    case BarKey::Minimum:
+      scrollTo(ValueBarRequest::ThumbPosition, setup_.minimum);
+      break;
+    case BarKey::Maximum:
+      scrollTo(ValueBarRequest::ThumbPosition, setup_.maximum);
+      break;
+  }
+  // Outside the bar's own actions its position only follows through its value.
+  bar_->setValue(value_);
+  return true;
+}
+
+bool ValueDialog::scrollTo(ValueBarRequest request, int32_t thumb) {
+  const std::optional<int32_t> next = scrolledPosition(setup_, value_, request, thumb);
+  if (next) {
+    value_ = *next;
+    bar_->setSliderPosition(value_);
+  }
+  label_->setText(fromBytes(valueLabel(setup_.kind, value_)));
+  return next.has_value();
 }
 
 void ValueDialog::applyRequest(int action) {
   // The bar has computed a position of its own by now; it is replaced by the rule's answer
   // or, when the request leaves the value alone, put back.
-  const std::optional<int32_t> next = scrolledPosition(
-      setup_, value_, requestOf(action, bar_->isSliderDown()), bar_->sliderPosition());
-  if (next) {
-    value_ = *next;
-    bar_->setSliderPosition(value_);
-  } else {
+  if (!scrollTo(requestOf(action, bar_->isSliderDown()), bar_->sliderPosition())) {
     bar_->setSliderPosition(bar_->value());
   }
-  label_->setText(fromBytes(valueLabel(setup_.kind, value_)));
 }
 
 std::optional<int32_t> runValueDialog(QWidget* owner, const ValueDialogSetup& setup) {

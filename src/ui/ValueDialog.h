@@ -13,7 +13,9 @@ namespace sonvel {
 
 // The value dialog: a caption, a horizontal bar over the kind's range and a label with the
 // value as the kind shows it. How each scroll request moves the bar is the editing layer's
-// rule (scrolledPosition); this widget only turns the bar's actions into those requests.
+// rule (scrolledPosition); this widget only turns the bar's actions into those requests. The
+// arrow keys and the wheel act as the bar's arrows, Home and End jump to the two ends, whichever
+// widget of the dialog has the focus.
 class ValueDialog : public QDialog {
   Q_OBJECT
 
@@ -26,8 +28,13 @@ class ValueDialog : public QDialog {
   QLabel* caption() const { return caption_; }
   QLabel* label() const { return label_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void applyRequest(int action);
+  // Moves the bar by the rule; false when the request leaves it alone.
+  bool scrollTo(ValueBarRequest request, int32_t thumb);
 
   ValueDialogSetup setup_;
   int32_t value_;

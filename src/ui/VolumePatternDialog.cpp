@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "ui/BarKeys.h"
 #include "ui/DialogUnits.h"
 
 namespace sonvel {
@@ -17,9 +18,11 @@ VolumePatternDialog::VolumePatternDialog(const std::array<uint8_t, STEPS>& stepP
     bar->setGeometry(units.rect(7 + 8 * i, 7, 8, 62));
     bar->setRange(1, 127);
     bar->setPageStep(1);
-    // Neither keys nor the bar's own menu ("Scroll here") may move a slider past its thumb.
-    bar->setFocusPolicy(Qt::NoFocus);
+    // The bar's own menu ("Scroll here") may not move a slider past its thumb; the arrow keys
+    // reach it through the event filter.
+    bar->setFocusPolicy(Qt::StrongFocus);
     bar->setContextMenuPolicy(Qt::NoContextMenu);
+    bar->installEventFilter(this);
     bar->setValue(std::clamp<int>(stepPattern[static_cast<size_t>(i)], 1, 127));
     connect(bar, &QAbstractSlider::actionTriggered, this,
             [this, i](int action) { takeThumbOnly(i, action); });
@@ -37,6 +40,22 @@ void VolumePatternDialog::takeThumbOnly(int step, int action) {
   } else {
     bar->setSliderPosition(bar->value());
   }
+}
+
+// An arrow key or a wheel turn moves the slider one step, within its range; Home, End and the
+// page keys, like clicks, leave it alone.
+bool VolumePatternDialog::eventFilter(QObject* watched, QEvent* event) {
+  const auto found = std::find(sliders_.begin(), sliders_.end(), watched);
+  const std::optional<BarKey> key = barKeyOf(*event);
+  if (found == sliders_.end() || !key) return QDialog::eventFilter(watched, event);
+  if (*key == BarKey::LineBack || *key == BarKey::LineForward) {
+    QScrollBar* bar = *found;
+    const int step = static_cast<int>(found - sliders_.begin());
+    const int value = std::clamp(bar->value() + (*key == BarKey::LineBack ? -1 : 1), 1, 127);
+    bar->setValue(value);
+    pattern_[static_cast<size_t>(step)] = static_cast<uint8_t>(value);
+  }
+  return true;
 }
 
 bool runVolumePatternDialog(QWidget* owner, std::array<uint8_t, 32>& stepPattern) {

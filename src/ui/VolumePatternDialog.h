@@ -9,8 +9,9 @@ class QScrollBar;
 namespace sonvel {
 
 // The Volume Pattern dialog: one vertical slider per grid step, velocity 1 at the top and 127
-// at the bottom. A slider moves only when its thumb is dragged; arrow clicks, clicks beside
-// the thumb and the wheel leave it where it is.
+// at the bottom. A slider moves when its thumb is dragged, and one step for each arrow key
+// (while it has the focus) and each wheel turn over it; arrow clicks and clicks beside the
+// thumb leave it where it is.
 class VolumePatternDialog : public QDialog {
   Q_OBJECT
 
@@ -23,6 +24,9 @@ class VolumePatternDialog : public QDialog {
   // it came with, even one outside the sliders' range.
   const std::array<uint8_t, STEPS>& pattern() const { return pattern_; }
   QScrollBar* slider(int step) const { return sliders_[static_cast<size_t>(step)]; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void takeThumbOnly(int step, int action);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <variant>
 
 #include "QtTestApp.h"
 #include "edit/ValueDialog.h"
@@ -37,6 +38,12 @@ void dragThumb(QScrollBar* bar, QPoint offset) {
   QTest::mouseMove(bar, from + offset / 2);
   QTest::mouseMove(bar, from + offset);
   QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, from + offset);
+}
+
+void turnWheel(QWidget* target, int delta) {
+  QWheelEvent wheel(QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, delta),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &wheel);
 }
 
 QPushButton* button(QWidget* dialog, const QString& text) {
@@ -105,6 +112,50 @@ TEST_F(DialogsTest, ArrowsStopAtTheLeftEndAndWrapAtTheRightEnd) {
   }
 }
 
+// Keys and the wheel act on the bar whichever widget has the focus: the arrows and the wheel as
+// the bar's arrows (with the wrap at the right end), Home and End jump to the ends.
+TEST_F(DialogsTest, KeysAndWheelMoveTheValueBar) {
+  struct Case {
+    ValueKind kind;
+    int32_t start;
+    std::variant<Qt::Key, int> input;  // a key, or a wheel delta
+    int32_t value;
+    const char* label;
+  };
+  const Case cases[] = {
+      {ValueKind::Tempo, 100, Qt::Key_Right, 101, "101"},
+      {ValueKind::Tempo, 100, Qt::Key_Down, 101, "101"},
+      {ValueKind::Tempo, 100, Qt::Key_Left, 99, "99"},
+      {ValueKind::Tempo, 100, Qt::Key_Up, 99, "99"},
+      {ValueKind::Tempo, 200, Qt::Key_Right, 25, "25"},
+      {ValueKind::Tempo, 25, Qt::Key_Left, 25, "25"},
+      {ValueKind::Tempo, 100, Qt::Key_Home, 25, "25"},
+      {ValueKind::Tempo, 100, Qt::Key_End, 200, "200"},
+      {ValueKind::PasteTranspose, 30, Qt::Key_Home, 0, "-24"},
+      {ValueKind::PasteVolume, 5, Qt::Key_End, 20, "10"},
+      {ValueKind::Pan, 64, -120, 65, "65"},
+      {ValueKind::Pan, 64, 120, 63, "63"},
+      {ValueKind::Pan, 127, -120, 0, "0"},
+      {ValueKind::Pan, 64, Qt::Key_PageDown, 64, "64"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "kind " << static_cast<int>(c.kind) << " from " << c.start);
+    ValueDialog dialog(setupAt(c.kind, c.start), nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget* focus = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+    if (const Qt::Key* key = std::get_if<Qt::Key>(&c.input)) {
+      QTest::keyClick(focus, *key);
+    } else {
+      turnWheel(dialog.label(), std::get<int>(c.input));
+    }
+    EXPECT_EQ(dialog.value(), c.value);
+    EXPECT_EQ(dialog.bar()->value(), c.value);
+    EXPECT_EQ(dialog.label()->text(), c.label);
+  }
+}
+
 TEST_F(DialogsTest, DraggingTheThumbSetsTheValue) {
   ValueDialog dialog(setupAt(ValueKind::Modulation, 0), nullptr);
   dialog.show();
@@ -152,7 +203,7 @@ std::array<uint8_t, 32> patternOf(uint8_t value) {
   return pattern;
 }
 
-TEST_F(DialogsTest, StepSlidersMoveOnlyByTheirThumbs) {
+TEST_F(DialogsTest, StepSlidersMoveByTheirThumbsArrowKeysAndWheel) {
   VolumePatternDialog dialog(patternOf(64), nullptr);
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), "Volume Pattern");
@@ -164,11 +215,24 @@ TEST_F(DialogsTest, StepSlidersMoveOnlyByTheirThumbs) {
     clickPart(slider, part);
     EXPECT_EQ(slider->value(), 64);
   }
-  QWheelEvent wheel(QPointF(2, 20), slider->mapToGlobal(QPointF(2, 20)), QPoint(), QPoint(0, -120),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(slider, &wheel);
-  EXPECT_EQ(slider->value(), 64);
   EXPECT_EQ(dialog.pattern(), patternOf(64));
+
+  // The wheel and the arrow keys move the slider one step each, within its range; the other
+  // keys leave it alone.
+  turnWheel(slider, -120);
+  EXPECT_EQ(slider->value(), 65);
+  EXPECT_EQ(dialog.pattern()[5], 65);
+  slider->setFocus();
+  for (auto key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Left, Qt::Key_Down, Qt::Key_Home, Qt::Key_End,
+                   Qt::Key_PageDown}) {
+    QTest::keyClick(slider, key);
+  }
+  EXPECT_EQ(slider->value(), 63);
+  EXPECT_EQ(dialog.pattern()[5], 63);
+  dialog.slider(0)->setValue(1);
+  turnWheel(dialog.slider(0), 120);
+  EXPECT_EQ(dialog.slider(0)->value(), 1);
+  dialog.slider(5)->setValue(64);
 
   // Down is louder: the bottom of the bar is 127.
   dragThumb(slider, QPoint(0, slider->height()));
