@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev libfuzzer-14-dev clang-format-14 clang-tidy-14 ccache
   python3 python3-mido midicsv
+  libasound2-dev desktop-file-utils
 )
 
 missing=()

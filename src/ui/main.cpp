@@ -7,13 +7,19 @@
 #include "app/TransportCommands.h"
 #include "drums/DrumBank.h"
 #include "platform/DefaultDevices.h"
+#include "platform/SystemMessages.h"
 #include "render/SongRenderer.h"
+#include "ui/CommandLine.h"
 #include "ui/KeyFilter.h"
 #include "ui/MainWindow.h"
 #include "ui/QtUiThreadPost.h"
 #include "ui/QtUserInterface.h"
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> code = sonvel::answerInfoOptions(argc, argv, SONVEL_VERSION)) {
+    return *code;
+  }
+  sonvel::quietSystemMessages();
   QApplication application(argc, argv);
   application.setApplicationName("Sonvel");
 
