@@ -16,6 +16,15 @@ enum class CommandId : int {
   SaveAs = 32774,
   ExportAudio = 32870,
   Exit = 105,
+  // File > Open Recent: the most recently opened file first
+  OpenRecent1 = 32911,
+  OpenRecent2 = 32912,
+  OpenRecent3 = 32913,
+  OpenRecent4 = 32914,
+  OpenRecent5 = 32915,
+  OpenRecent6 = 32916,
+  OpenRecent7 = 32917,
+  OpenRecent8 = 32918,
 
   // Edit
   Undo = 32834,
@@ -26,6 +35,7 @@ enum class CommandId : int {
   PasteTranspose = 32779,
   PasteVolume = 32780,
   PasteRepeating = 32781,
+  DeleteNotes = 32900,  // the selected notes with their ends, like Cut without the clipboard
   Sustain = 32815,
   Portamento = 32816,
   Sostenuto = 32824,

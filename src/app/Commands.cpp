@@ -10,6 +10,7 @@
 #include "app/ExportAudio.h"
 #include "app/LyricCommands.h"
 #include "app/OpenCommand.h"
+#include "app/RecentFiles.h"
 #include "app/SaveCommand.h"
 #include "app/TransportCommands.h"
 #include "app/UndoSteps.h"
@@ -137,14 +138,33 @@ void runOpen(AppState& app, UserInterface& ui) {
   selectInRectangle(app.store, app.selection);
   ui.refreshChannelPicker();
   ui.refreshInstrumentPicker();  // the file may have set the channel's program
+  // The file just read, or after a cancelled dialog the last one read, already at the top.
+  if (app.shell.lastOpenRead && !app.shell.lastOpenPath.empty()) {
+    rememberRecentFile(app.shell, app.shell.lastOpenPath);
+  }
 }
 
 void runSaveAs(AppState& app, UserInterface& ui) {
   saveAsCommand(app, ui, app.shell.lastSavePath);
 }
 
+// File > Open Recent: Open with the listed path already chosen. An entry without a file does
+// nothing.
+template <size_t entry>
+void runOpenRecent(AppState& app, UserInterface& ui) {
+  if (entry >= app.shell.recentFiles.size()) return;
+  app.shell.chosenOpenPath = app.shell.recentFiles[entry];
+  runOpen(app, ui);
+  app.shell.chosenOpenPath.reset();
+}
+
 void runCut(AppState& app, UserInterface&) {
   cutSelection(app.store, app.selection);
+}
+// Delete Notes: Cut without touching the clipboard; the dispatch makes it one undo step.
+void runDeleteNotes(AppState& app, UserInterface&) {
+  if (app.store.selectedNotes.empty()) return;
+  deleteSelection(app.store);
 }
 void runCopy(AppState& app, UserInterface&) {
   copySelection(app.store, app.selection);
@@ -312,6 +332,14 @@ constexpr CommandRow COMMAND_TABLE[] = {
     // File
     {CommandId::New, runNew, Repaint::View},
     {CommandId::Open, runOpen, Repaint::View},
+    {CommandId::OpenRecent1, runOpenRecent<0>, Repaint::View},
+    {CommandId::OpenRecent2, runOpenRecent<1>, Repaint::View},
+    {CommandId::OpenRecent3, runOpenRecent<2>, Repaint::View},
+    {CommandId::OpenRecent4, runOpenRecent<3>, Repaint::View},
+    {CommandId::OpenRecent5, runOpenRecent<4>, Repaint::View},
+    {CommandId::OpenRecent6, runOpenRecent<5>, Repaint::View},
+    {CommandId::OpenRecent7, runOpenRecent<6>, Repaint::View},
+    {CommandId::OpenRecent8, runOpenRecent<7>, Repaint::View},
     {CommandId::SaveAs, runSaveAs, Repaint::None},
     {CommandId::ExportAudio, exportAudio, Repaint::None},
     {CommandId::Exit, runExit, Repaint::None},
@@ -319,6 +347,7 @@ constexpr CommandRow COMMAND_TABLE[] = {
     {CommandId::Undo, undoStep, Repaint::View},
     {CommandId::Redo, redoStep, Repaint::View},
     {CommandId::Cut, runCut, Repaint::View},
+    {CommandId::DeleteNotes, runDeleteNotes, Repaint::View},
     {CommandId::Copy, runCopy, Repaint::None},
     {CommandId::Paste, runPaste, Repaint::View},
     {CommandId::PasteTranspose, valueCommand<ValueKind::PasteTranspose, applyPasteTranspose>,

@@ -23,9 +23,18 @@ constexpr MenuItem submenu(std::string_view text, std::span<const MenuItem> chil
   return {MenuItemKind::Submenu, text, CommandId::None, false, false, true, children};
 }
 
+// The window writes the files' names into these items and hides those without a file.
+constexpr MenuItem OPEN_RECENT_MENU[] = {
+    item("&1", CommandId::OpenRecent1), item("&2", CommandId::OpenRecent2),
+    item("&3", CommandId::OpenRecent3), item("&4", CommandId::OpenRecent4),
+    item("&5", CommandId::OpenRecent5), item("&6", CommandId::OpenRecent6),
+    item("&7", CommandId::OpenRecent7), item("&8", CommandId::OpenRecent8),
+};
+
 constexpr MenuItem FILE_MENU[] = {
     item("&New ...", CommandId::New),
     item("&Open ...", CommandId::Open),
+    submenu("Open &Recent", OPEN_RECENT_MENU),
     item("Save &as ...", CommandId::SaveAs),
     item("&Export Audio ...", CommandId::ExportAudio),
     separator(),
@@ -90,6 +99,7 @@ constexpr MenuItem EDIT_MENU[] = {
     item("&Copy", CommandId::Copy),
     item("&Paste", CommandId::Paste),
     submenu("Paste &Special", PASTE_SPECIAL_MENU),
+    item("D&elete Notes", CommandId::DeleteNotes),
     separator(),
     submenu("&Insert", INSERT_MENU),
     submenu("&Delete", DELETE_MENU),

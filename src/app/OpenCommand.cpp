@@ -1,6 +1,9 @@
 #include "app/OpenCommand.h"
 
+#include <utility>
+
 #include "app/UndoSteps.h"
+
 #include "drums/DrumPatternSong.h"
 
 namespace sonvel {
@@ -38,7 +41,8 @@ ReadStatus openSong(AppState& state, MessageSink& messages, const std::string& p
 }
 
 void openCommand(AppState& state, UserInterface& ui) {
-  const std::optional<std::string> path = ui.choosePath(openFileRequest(state.shell.lastOpenPath));
+  std::optional<std::string> path = std::exchange(state.shell.chosenOpenPath, std::nullopt);
+  if (!path) path = ui.choosePath(openFileRequest(state.shell.lastOpenPath));
   if (!path) return;
   state.shell.lastOpenPath = *path;
   state.shell.lastOpenRead = openSong(state, ui, *path) == ReadStatus::Read;

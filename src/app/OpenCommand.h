@@ -18,7 +18,8 @@ FileDialogRequest openFileRequest(const std::string& lastOpenPath);
 // empty. The caller refreshes the selection, the pickers and the view.
 ReadStatus openSong(AppState& state, MessageSink& messages, const std::string& path);
 
-// File > Open: asks for a path from the remembered one and, if one is chosen, remembers it,
+// File > Open: asks for a path from the remembered one (or takes shell.chosenOpenPath, when
+// set, without asking) and, if one is chosen, remembers it,
 // opens it and notes whether the file was read. What follows whether or not a file was chosen
 // (selection rebuild, picker refresh, repaint) is the dispatcher's.
 void openCommand(AppState& state, UserInterface& ui);

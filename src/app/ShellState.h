@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "edit/Transforms.h"
 
@@ -15,6 +17,10 @@ struct ShellState {
   StepPattern stepPattern{};  // the Volume Pattern sliders, read from the song at each opening
   // The Export Audio dialog starts here; empty at start.
   std::string lastExportPath;
+  // A path chosen outside the Open dialog (the command line, a drop, Open Recent): the next
+  // Open takes it instead of asking.
+  std::optional<std::string> chosenOpenPath;
+  std::vector<std::string> recentFiles;  // File > Open Recent, newest first, at most eight
 };
 
 }  // namespace sonvel

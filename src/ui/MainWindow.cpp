@@ -7,12 +7,19 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -27,6 +34,8 @@
 #include "app/Commands.h"
 #include "app/MenuTable.h"
 #include "app/Mouse.h"
+#include "app/RecentFiles.h"
+#include "app/Shortcuts.h"
 #include "app/UserInterface.h"
 #include "data/NameTables.h"
 #include "midiio/Player.h"
@@ -41,6 +50,8 @@
 
 namespace sonvel {
 namespace {
+
+constexpr const char* HELP_FILE = "zududuvedi.dev";
 
 constexpr int CLIENT_WIDTH = 920;
 constexpr int CLIENT_HEIGHT = 608;
@@ -167,6 +178,9 @@ MainWindow::MainWindow(AppState& app, UserInterface& ui) : app_(app), ui_(ui) {
   frameTimer_ = new QTimer(this);
   connect(frameTimer_, &QTimer::timeout, this, [this] { playbackFrame(); });
 
+  // A MIDI file dropped on the window opens as File > Open would open it.
+  setAcceptDrops(true);
+
   // The client area is fixed; the frame around it is the window manager's.
   adjustSize();
   setFixedSize(sizeHint());
@@ -235,7 +249,11 @@ void MainWindow::addMenuItems(QMenu* menu, const MenuItem* items, size_t count) 
       continue;
     }
     if (item.kind == MenuItemKind::Submenu) {
-      addMenuItems(menu->addMenu(text), item.children.data(), item.children.size());
+      QMenu* submenu = menu->addMenu(text);
+      addMenuItems(submenu, item.children.data(), item.children.size());
+      if (!item.children.empty() && item.children.front().id == CommandId::OpenRecent1) {
+        recentMenu_ = submenu;
+      }
       continue;
     }
     QAction* action = menu->addAction(text);
@@ -261,8 +279,52 @@ void MainWindow::addMenuItems(QMenu* menu, const MenuItem* items, size_t count) 
 void MainWindow::buildMenus() {
   for (const MenuItem& top : mainMenu()) {
     const QString title = QString::fromLatin1(top.text.data(), qsizetype(top.text.size()));
-    addMenuItems(menuBar()->addMenu(title), top.children.data(), top.children.size());
+    QMenu* menu = menuBar()->addMenu(title);
+    addMenuItems(menu, top.children.data(), top.children.size());
+    connect(menu, &QMenu::aboutToShow, this, [this] { refreshRecentFiles(); });
   }
+  refreshRecentFiles();
+  attachShortcuts();
+}
+
+// Each command of the shortcut table that has a menu item gets its keys there: shown in the
+// menu, and caught by eventFilter before Qt would trigger the item.
+void MainWindow::attachShortcuts() {
+  for (const Shortcut& shortcut : shortcuts()) {
+    QAction* action = menuAction(shortcut.id);
+    if (action == nullptr) continue;
+    QList<QKeySequence> keys = action->shortcuts();
+    keys << QKeySequence(QString::fromLatin1(shortcut.keys.data(), qsizetype(shortcut.keys.size())),
+                         QKeySequence::PortableText);
+    action->setShortcuts(keys);
+    if (keys.size() == 1) action->installEventFilter(this);
+    shortcutCommands_[action] = shortcut;
+  }
+}
+
+// A shortcut runs its command as the menu item does, except that during a recording the ones
+// that change the song do nothing, and Space stops a running playback instead of restarting it.
+void MainWindow::useShortcut(const Shortcut& shortcut) {
+  if (app_.transport.recording && shortcut.changesSong) return;
+  const bool playStop = shortcut.id == CommandId::Play && app_.transport.playing;
+  command(playStop ? CommandId::Stop : shortcut.id);
+}
+
+// File > Open Recent shows the remembered files, newest first, and is inactive without any.
+void MainWindow::refreshRecentFiles() {
+  if (recentMenu_ == nullptr) return;
+  const std::vector<std::string>& files = app_.shell.recentFiles;
+  const CommandId first = CommandId::OpenRecent1;
+  for (size_t i = 0; i < MAX_RECENT_FILES; ++i) {
+    QAction* action = menuAction(static_cast<CommandId>(static_cast<int>(first) + int(i)));
+    if (action == nullptr) continue;
+    action->setVisible(i < files.size());
+    if (i < files.size()) {
+      const QString path = QString::fromStdString(files[i]);
+      action->setText(QString("&%1 %2").arg(i + 1).arg(QString(path).replace('&', "&&")));
+    }
+  }
+  recentMenu_->menuAction()->setEnabled(!files.empty());
 }
 
 void MainWindow::buildBackdrops() {
@@ -341,17 +403,76 @@ void MainWindow::showAbout(int32_t eventCount) {
   box.exec();
 }
 
+// Beside the program (a build tree), else where an installation puts it (../share/sonvel).
 QString MainWindow::helpPath() const {
-  return QCoreApplication::applicationDirPath() + "/zududuvedi.dev";
+  const QString folder = QCoreApplication::applicationDirPath();
+  const QString beside = folder + "/" + HELP_FILE;
+  const QString installed = folder + "/../share/sonvel/" + HELP_FILE;
+  if (!QFileInfo::exists(beside) && QFileInfo::exists(installed)) {
+    return QFileInfo(installed).canonicalFilePath();
+  }
+  return beside;
 }
 
+// The guide opens in the desktop's handler for it; where there is none, in a window of ours.
 void MainWindow::openHelp() {
-  // A missing document or handler shows nothing.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(helpPath()));
+  const QString path = helpPath();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    QMessageBox::warning(this, "Sonvel Help", "The user guide " + path + " could not be read.");
+    return;
+  }
+  if (urlOpener_(QUrl::fromLocalFile(path))) return;
+  if (helpWindow_ == nullptr) {
+    helpWindow_ = new QDialog(this);
+    helpWindow_->setObjectName("helpWindow");
+    helpWindow_->setWindowTitle("Sonvel Help");
+    auto* text = new QPlainTextEdit(helpWindow_);
+    text->setReadOnly(true);
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text->setPlainText(QString::fromUtf8(file.readAll()));
+    auto* layout = new QVBoxLayout(helpWindow_);
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, helpWindow_);
+    connect(buttons, &QDialogButtonBox::rejected, helpWindow_, &QDialog::hide);
+    layout->addWidget(buttons);
+    helpWindow_->resize(720, 560);
+  }
+  helpWindow_->show();
+  helpWindow_->raise();
 }
 
 // ---------------------------------------------------------------------------------------------
 // 4. Input
+
+namespace {
+
+// The local MIDI file a drag carries (the first of its files), or an empty string.
+QString droppedMidiFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) return {};
+  const QUrl url = data->urls().first();
+  if (!url.isLocalFile()) return {};
+  const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
+  const bool midi = suffix == "mid" || suffix == "midi" || suffix == "kar";
+  return midi ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!droppedMidiFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString path = droppedMidiFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  openFile(path);
+}
+
+void MainWindow::openFile(const QString& path) {
+  openChosenFile(app_, ui_, path.toStdString());
+}
 
 void MainWindow::command(CommandId id, int notification, int selectedIndex) {
   if (commandHandler_) commandHandler_(id, notification, selectedIndex);
@@ -363,6 +484,13 @@ void MainWindow::command(CommandId id, int notification, int selectedIndex) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Shortcut) {
+    const auto found = shortcutCommands_.find(qobject_cast<QAction*>(watched));
+    if (found != shortcutCommands_.end()) {
+      useShortcut(found->second);
+      return true;
+    }
+  }
   // Every wheel turn over the window scrolls the song, also over the scrollbar and pickers.
   if (event->type() == QEvent::Wheel) {
     wheelScroll(app_, ui_, static_cast<QWheelEvent*>(event)->angleDelta().y());

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QDesktopServices>
 #include <QMainWindow>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <map>
 
 #include "app/CommandIds.h"
+#include "app/Shortcuts.h"
 #include "ui/ViewCanvas.h"
 
 class QAction;
@@ -66,8 +69,14 @@ class MainWindow : public QMainWindow {
   void showAbout(int32_t eventCount);
   void openHelp();
 
-  // The path of the help document: next to the program's executable.
+  // The path of the help document: next to the program's executable, or in an installation's
+  // share/sonvel folder.
   QString helpPath() const;
+  // How Help > Index hands the guide to the desktop; false when there is no handler. Tests
+  // replace it.
+  void setUrlOpener(std::function<bool(const QUrl&)> opener) { urlOpener_ = std::move(opener); }
+  // Opens a song as File > Open does once the path is chosen (a dropped file, the command line).
+  void openFile(const QString& path);
 
   // For tests and the painting: the parts of the window.
   QPushButton* button(CommandId id) const;
@@ -82,10 +91,15 @@ class MainWindow : public QMainWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void buildToolbar();
   void buildMenus();
+  void attachShortcuts();
+  void useShortcut(const Shortcut& shortcut);
+  void refreshRecentFiles();
   void addMenuItems(class QMenu* menu, const struct MenuItem* items, size_t count);
   void command(CommandId id, int notification = 0, int selectedIndex = -1);
   bool render();
@@ -108,6 +122,12 @@ class MainWindow : public QMainWindow {
   QTimer* frameTimer_ = nullptr;
   std::map<CommandId, QPushButton*> buttons_;
   std::map<CommandId, QAction*> actions_;
+  std::map<QAction*, Shortcut> shortcutCommands_;
+  class QMenu* recentMenu_ = nullptr;
+  class QDialog* helpWindow_ = nullptr;
+  std::function<bool(const QUrl&)> urlOpener_ = [](const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+  };
   bool shutDown_ = false;
   bool fullPaintPending_ = true;  // the next paint redraws the whole view, also while playing
 };

@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
   sonvel::installKeyHandling(app, ui, window);
 
   window.buildBackdrops();
+  // A song named on the command line opens last, as File > Open would open it.
+  if (const std::optional<std::string> file = sonvel::fileArgument(application.arguments())) {
+    window.openFile(QString::fromStdString(*file));
+  }
   window.show();
   const int code = application.exec();
   ui.attach(nullptr);

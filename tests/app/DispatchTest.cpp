@@ -313,7 +313,7 @@ TEST(CommandTable, CoversEveryActiveMenuItem) {
       EXPECT_EQ(hasCommandRow(item.id), item.enabled) << item.text;
     }
   }
-  EXPECT_EQ(commands, 58);
+  EXPECT_EQ(commands, 67);
   ASSERT_NE(findMenuItem(CommandId::PatchChange), nullptr);
   EXPECT_FALSE(findMenuItem(CommandId::PatchChange)->enabled);
   EXPECT_TRUE(findMenuItem(CommandId::Metronome)->checkedAtStart);

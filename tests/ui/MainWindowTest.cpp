@@ -130,6 +130,8 @@ TEST_F(MainWindowTest, EveryButtonAndMenuItemSendsItsId) {
       ++items;
       QAction* action = window.menuAction(item.id);
       ASSERT_NE(action, nullptr) << static_cast<int>(item.id);
+      if (!action->isVisible()) continue;  // Open Recent's entries, while there are no files
+      ASSERT_NE(action, nullptr) << static_cast<int>(item.id);
       EXPECT_EQ(action->text().toStdString(), item.text);
       EXPECT_EQ(action->isEnabled(), item.enabled) << static_cast<int>(item.id);
       EXPECT_EQ(action->isCheckable(), item.checkable) << static_cast<int>(item.id);
