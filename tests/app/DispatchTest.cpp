@@ -323,7 +323,7 @@ TEST(CommandTable, CoversEveryActiveMenuItem) {
 // name leads back to it.
 TEST(CommandNames, EveryMenuCommandHasOneUniquePathName) {
   const std::vector<CommandName> names = commandNames();
-  EXPECT_EQ(names.size(), 58u);
+  EXPECT_EQ(names.size(), 67u);
   std::set<std::string> seen;
   for (const CommandName& entry : names) {
     EXPECT_TRUE(seen.insert(entry.name).second) << "two commands named " << entry.name;

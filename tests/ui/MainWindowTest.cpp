@@ -7,12 +7,15 @@
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -430,6 +433,38 @@ TEST_F(MainWindowTest, ExitShutsDownOnceAndHelpLiesBesideTheProgram) {
   window.close();
   EXPECT_EQ(shutdowns, 1);
   EXPECT_EQ(window.helpPath(), QCoreApplication::applicationDirPath() + "/zududuvedi.dev");
+}
+
+// Help > Index: the guide from an installation's share/sonvel when none lies beside the
+// program, handed to the desktop's handler, or shown in a window of ours when there is none.
+TEST_F(MainWindowTest, HelpIndexOpensTheGuideInTheDesktopsHandlerOrInAWindowOfItsOwn) {
+  dispatchForReal();
+  const QString beside = QCoreApplication::applicationDirPath() + "/zududuvedi.dev";
+  ASSERT_FALSE(QFile::exists(beside));
+  QDir share(QCoreApplication::applicationDirPath() + "/../share/sonvel");
+  ASSERT_TRUE(share.mkpath("."));
+  const QString installed = share.filePath("zududuvedi.dev");
+  QFile::remove(installed);
+  ASSERT_TRUE(QFile::copy(SONVEL_SOURCE_DIR "/src/ui/help/zududuvedi.dev", installed));
+  EXPECT_EQ(window.helpPath(), QFileInfo(installed).canonicalFilePath());
+
+  std::vector<QUrl> handed;
+  window.setUrlOpener([&](const QUrl& url) {
+    handed.push_back(url);
+    return true;
+  });
+  window.menuAction(CommandId::HelpIndex)->trigger();
+  EXPECT_EQ(handed, std::vector<QUrl>{QUrl::fromLocalFile(window.helpPath())});
+  EXPECT_EQ(window.findChild<QDialog*>("helpWindow"), nullptr);
+
+  window.setUrlOpener([](const QUrl&) { return false; });
+  window.menuAction(CommandId::HelpIndex)->trigger();
+  auto* help = window.findChild<QDialog*>("helpWindow");
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_TRUE(help->findChild<QPlainTextEdit*>()->toPlainText().startsWith("SONVEL USER GUIDE"));
+  help->close();
+  QFile::remove(installed);
 }
 
 TEST_F(MainWindowTest, PlayLineFollowsTheSongTimeFrameByFrameUntilPlaybackEnds) {

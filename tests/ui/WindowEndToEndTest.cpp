@@ -1,5 +1,6 @@
 // The real program on a real X display: it starts, a song is opened through File > Open by
-// typing its path into the dialog, and known pixels of the note view show the song.
+// typing its path into the dialog or named on the command line, and known pixels of the note
+// view show the song.
 
 #include <gtest/gtest.h>
 
@@ -30,40 +31,40 @@ const unsigned char SONG[] = {
     0x00, 0xFF, 0x2F, 0x00,                                                // end of track
 };
 
-TEST(WindowEndToEnd, OpenedSongShowsInTheRealWindow) {
-  ASSERT_TRUE(
-      test::toolsOnPath({"bash", "xvfb-run", "xauth", "Xvfb", "xdotool", "import", "pulseaudio"}));
-  test::qtTestApp();
+// Runs the program under Xvfb with the song opened the given way ("dialog" or "argument") and
+// checks the song's pixels on the screenshot; returns the program's console output.
+std::string showSongInRealWindow(const char* how) {
   QTemporaryDir work;
-  ASSERT_TRUE(work.isValid());
+  EXPECT_TRUE(work.isValid());
   const QString song = work.filePath("song.mid");
   {
     QFile file(song);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(reinterpret_cast<const char*>(SONG), sizeof SONG);
   }
   const QString program = QFileInfo(SONVEL_CLI_PATH).dir().filePath("sonvel");
-  ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
+  EXPECT_TRUE(QFile::exists(program)) << program.toStdString();
   const QString shot = work.filePath("shot.png");
   const QString command =
       QString(
           "xvfb-run -a -s '-screen 0 1280x800x24' bash '%1/tests/ui/open_song_in_window.sh' "
-          "'%2' '%3' '%4' '%5' > '%5/run.log' 2>&1")
-          .arg(SONVEL_SOURCE_DIR, program, song, shot, work.path());
+          "'%2' '%3' '%4' '%5' %6 > '%5/run.log' 2>&1")
+          .arg(SONVEL_SOURCE_DIR, program, song, shot, work.path(), how);
   const int status = std::system(command.toLocal8Bit().constData());
   QFile log(work.filePath("run.log"));
   log.open(QIODevice::ReadOnly);
-  ASSERT_EQ(status, 0) << log.readAll().toStdString();
+  EXPECT_EQ(status, 0) << log.readAll().toStdString();
 
   const QImage screen(shot);
-  ASSERT_FALSE(screen.isNull());
+  EXPECT_FALSE(screen.isNull());
   // Without a window manager the window sits at the screen's corner; the note view's top frame
   // is the black row right above the first grid-coloured pixel of column 3.
   int frame = -1;
-  for (int y = 0; y < 200 && frame < 0; ++y) {
+  for (int y = 0; y < 200 && y < screen.height() && frame < 0; ++y) {
     if ((screen.pixel(3, y) & 0xFFFFFF) == 0x204060) frame = y - 1;
   }
-  ASSERT_GT(frame, 0) << "no note view found";
+  EXPECT_GT(frame, 0) << "no note view found";
+  if (frame <= 0) return {};
   const int top = frame - 32;  // screen row of client row 0
   auto at = [&](int x, int clientRow) { return screen.pixel(x, top + clientRow) & 0xFFFFFF; };
   EXPECT_EQ(at(3, 32), 0x000000u);    // frame
@@ -73,6 +74,29 @@ TEST(WindowEndToEnd, OpenedSongShowsInTheRealWindow) {
   EXPECT_EQ(at(10, 37), 0x8020FFu);   // controller tick at 500 ms
   EXPECT_EQ(at(448, 40), 0xFF2080u);  // pitch-wheel tick, value 64
   EXPECT_EQ(at(453, 40), 0xFF2080u);
+  QFile console(work.filePath("sonvel.log"));
+  console.open(QIODevice::ReadOnly);
+  return console.readAll().toStdString();
+}
+
+TEST(WindowEndToEnd, OpenedSongShowsInTheRealWindow) {
+  ASSERT_TRUE(
+      test::toolsOnPath({"bash", "xvfb-run", "xauth", "Xvfb", "xdotool", "import", "pulseaudio"}));
+  test::qtTestApp();
+  showSongInRealWindow("dialog");
+}
+
+// sonvel FILE opens FILE at start; the sound and MIDI systems' probing (this machine has no
+// sound card and no JACK server) leaves the console quiet.
+TEST(WindowEndToEnd, ASongNamedOnTheCommandLineShowsAtStartOnAQuietConsole) {
+  ASSERT_TRUE(
+      test::toolsOnPath({"bash", "xvfb-run", "xauth", "Xvfb", "xdotool", "import", "pulseaudio"}));
+  test::qtTestApp();
+  const std::string console = showSongInRealWindow("argument");
+  for (const char* probe : {"ALSA lib", "jack server", "Cannot connect to server", "JackShm",
+                            "MidiOutAlsa", "MidiInAlsa", "MidiOutJack", "MidiInJack"}) {
+    EXPECT_EQ(console.find(probe), std::string::npos) << probe << " in:\n" << console;
+  }
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Starts the real program on the X display of xvfb-run with a private PulseAudio server (null
 # sink), dismisses the missing-input warning, opens SONG through File > Open by typing its path
-# into the dialog, and takes a screenshot of the screen.
-# Usage: xvfb-run -a -s "-screen 0 1280x800x24" open_song_in_window.sh SONVEL SONG OUT.png WORKDIR
+# into the dialog (or, with HOW "argument", names SONG on the command line), and takes a
+# screenshot of the screen. The program's console output goes to WORKDIR/sonvel.log.
+# Usage: xvfb-run -a -s "-screen 0 1280x800x24" open_song_in_window.sh SONVEL SONG OUT.png WORKDIR [HOW]
 set -u
-sonvel=$1 song=$2 out=$3 work=$4
+sonvel=$1 song=$2 out=$3 work=$4 how=${5:-dialog}
 export XDG_RUNTIME_DIR=$work/xdg
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export JACK_NO_START_SERVER=1
@@ -17,7 +18,11 @@ pulseaudio --daemonize=no --exit-idle-time=-1 --system=false -n \
 pa=$!
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
 
-"$sonvel" >"$work/sonvel.log" 2>&1 &
+if [ "$how" = argument ]; then
+  "$sonvel" "$song" >"$work/sonvel.log" 2>&1 &
+else
+  "$sonvel" >"$work/sonvel.log" 2>&1 &
+fi
 app=$!
 cleanup() { kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; kill "$pa" 2>/dev/null; wait "$pa" 2>/dev/null; }
 trap cleanup EXIT
@@ -39,6 +44,11 @@ if warning=$(window "Sonvel Warning"); then
 fi
 main=$(window "Sonvel") || { echo "no main window" >&2; exit 1; }
 sleep 0.5
+if [ "$how" = argument ]; then
+  sleep 1
+  import -window root "$out"
+  exit 0
+fi
 # File > Open through the menu bar; a loaded machine may open the menu late: try again.
 dialog=
 for _ in 1 2 3; do
