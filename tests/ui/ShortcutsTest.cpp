@@ -77,6 +77,8 @@ TEST_F(ShortcutsTest, MenusShowTheKeysAndTheKeysRunTheCommandsWhateverTheInput) 
     EXPECT_EQ(press(Qt::Key_O, Qt::ControlModifier), Ids{CommandId::Open});
     EXPECT_EQ(press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier), Ids{CommandId::SaveAs});
     EXPECT_EQ(press(Qt::Key_Z, Qt::ControlModifier), Ids{CommandId::Undo});
+    EXPECT_EQ(press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier), Ids{CommandId::Redo});
+    EXPECT_EQ(press(Qt::Key_Y, Qt::ControlModifier), Ids{CommandId::Redo});
     EXPECT_EQ(press(Qt::Key_Q, Qt::ControlModifier), Ids{CommandId::Exit});
     EXPECT_EQ(press(Qt::Key_Delete), Ids{CommandId::DeleteNotes});
     EXPECT_EQ(press(Qt::Key_Space), Ids{CommandId::Play});
