@@ -216,7 +216,6 @@ struct SilentMessages : sonvel::MessageSink {
 
 std::unique_ptr<sonvel::AppState> openAsTheProgramDoes(const std::string& path) {
   auto state = std::make_unique<sonvel::AppState>();
-  sonvel::initDrumBank(state->drumBank, state->timing);
   SilentMessages messages;
   sonvel::openSong(*state, messages, path);
   return state;
@@ -226,7 +225,6 @@ std::unique_ptr<sonvel::AppState> openAsTheProgramDoes(const std::string& path) 
 // merge saves.
 std::unique_ptr<sonvel::AppState> openMergingPerTrack(const std::string& path) {
   auto state = std::make_unique<sonvel::AppState>();
-  sonvel::initDrumBank(state->drumBank, state->timing);
   SilentMessages messages;
   Bytes bytes;
   if (std::FILE* f = std::fopen(path.c_str(), "rb")) {

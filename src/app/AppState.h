@@ -15,6 +15,9 @@ namespace sonvel {
 // Every record of the running program, created once by main (or by a test or the CLI).
 // Operations take the records they need by reference; nothing reaches a global.
 struct AppState {
+  // The program's start-up state: an empty song of the given capacity with default timing and
+  // track names, and the drum bank's start-up values. The window, sonvel-cli and the tests all
+  // start here, so they cannot drift apart.
   explicit AppState(int32_t capacity = DEFAULT_CAPACITY);
 
   EventStore store;

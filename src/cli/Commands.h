@@ -11,7 +11,8 @@ namespace sonvel::cli {
 // Every subcommand takes the arguments that follow its name and returns the exit code:
 // 0 success, 1 a file could not be read or written (the message on standard error),
 // 2 a usage or script error. Each lives in its own file, src/cli/<Name>Command.cpp, and has
-// one row in the table of main.cpp.
+// one row in the table of main.cpp. A subcommand keeps its AppState on the heap: the drum bank
+// alone is 62 KiB.
 using Arguments = std::vector<std::string>;
 
 int dumpCommand(const Arguments& args);
@@ -20,9 +21,5 @@ int convertCommand(const Arguments& args);
 int drumsCommand(const Arguments& args);
 int renderCommand(const Arguments& args);
 int commandsCommand(const Arguments& args);
-
-// The records as the program has them right after start-up (default timing, default track
-// names, the drum bank's start-up values). Allocated on the heap: the drum bank alone is 62 KiB.
-std::unique_ptr<AppState> makeStartUpState();
 
 }  // namespace sonvel::cli

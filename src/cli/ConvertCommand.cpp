@@ -22,7 +22,7 @@ int convertCommand(const Arguments& args) {
     std::fprintf(stderr, "usage: sonvel-cli convert IN.mid OUT.mid\n");
     return 2;
   }
-  std::unique_ptr<AppState> state = makeStartUpState();
+  std::unique_ptr<AppState> state = std::make_unique<AppState>();
   StderrMessages messages;
   if (!openForCli(*state, messages, args[0])) return 1;
   messages.file = args[1];

@@ -13,7 +13,7 @@ int drumsCommand(const Arguments& args) {
     std::fprintf(stderr, "usage: sonvel-cli drums IN.mid OUT.vdr\n");
     return 2;
   }
-  std::unique_ptr<AppState> state = makeStartUpState();
+  std::unique_ptr<AppState> state = std::make_unique<AppState>();
   StderrMessages messages;
   if (!openForCli(*state, messages, args[0])) return 1;
   messages.file = args[1];

@@ -15,7 +15,7 @@ int dumpCommand(const Arguments& args) {
     return 2;
   }
   const std::string& path = args[0];
-  std::unique_ptr<AppState> state = makeStartUpState();
+  std::unique_ptr<AppState> state = std::make_unique<AppState>();
   MessageList messages;
   const ReadStatus status = openSong(*state, messages, path);
 

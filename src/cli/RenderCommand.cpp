@@ -70,7 +70,7 @@ int renderCommand(const Arguments& args) {
   if (const int* exitCode = std::get_if<int>(&parsed)) return *exitCode;
   const RenderArguments& render = std::get<RenderArguments>(parsed);
 
-  std::unique_ptr<AppState> state = makeStartUpState();
+  std::unique_ptr<AppState> state = std::make_unique<AppState>();
   StderrMessages messages;
   if (!openForCli(*state, messages, render.input)) return 1;
 

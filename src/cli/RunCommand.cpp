@@ -81,7 +81,7 @@ bool inInt32(int64_t value) {
 class ScriptRunner {
  public:
   explicit ScriptRunner(const std::filesystem::path& folder)
-      : app_(makeStartUpState()), ui_(folder) {
+      : app_(std::make_unique<AppState>()), ui_(folder) {
     app_->engine.renderer = &renderer_;
   }
 

@@ -5,7 +5,6 @@
 #include "app/AppState.h"
 #include "app/Commands.h"
 #include "app/TransportCommands.h"
-#include "drums/DrumBank.h"
 #include "platform/DefaultDevices.h"
 #include "platform/SystemMessages.h"
 #include "render/SongRenderer.h"
@@ -32,15 +31,13 @@ int main(int argc, char** argv) {
   sonvel::OfflineRenderer renderer;
   app.engine.renderer = &renderer;
 
-  // Window creation: controls, scrollbar and pickers, then the drum bank and the devices.
+  // Window creation: controls, scrollbar and pickers, then the devices.
   sonvel::MainWindow window(app, ui);
   ui.attach(&window);
   window.setCommandHandler([&app, &ui](sonvel::CommandId id, int notification, int selectedIndex) {
     sonvel::dispatchCommand(app, ui, id, notification, selectedIndex);
   });
   window.setShutdownHandler([&app] { sonvel::shutDownMidiDevices(app); });
-  sonvel::initDrumBank(app.drumBank, app.timing);
-  app.transport.playing = 0;
   sonvel::openDefaultDevices(devices, app, ui, uiPost);
 
   // The keyboard: its note table and the application-wide key filter.

@@ -30,7 +30,7 @@ class RecordingOutput : public MidiOutput {
 
 class Dispatch : public ::testing::Test {
  protected:
-  Dispatch() : app(256) { initDrumBank(app.drumBank, app.timing); }
+  Dispatch() : app(256) {}
 
   void run(CommandId id, int notification = 0, int32_t selectedIndex = -1) {
     dispatchCommand(app, ui, id, notification, selectedIndex);

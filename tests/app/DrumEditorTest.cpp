@@ -19,7 +19,7 @@ constexpr int BASS_DRUM_2 = 9;  // instrument 9 plays note 36
 
 class DrumEditorTest : public ::testing::Test {
  protected:
-  DrumEditorTest() : app(1024) { initDrumBank(app.drumBank, app.timing); }
+  DrumEditorTest() : app(1024) {}
 
   DrumPattern& pattern(int n) { return app.drumBank.drumPatterns[n]; }
   // Pattern n's steps of one instrument as a string of velocities, e.g. "100 0 0 ...".
@@ -326,7 +326,6 @@ TEST_F(DrumEditorSongTest, OkWritesTheTypedPatternsAndKeepsTheBytesAfterTheText)
 
 TEST_F(DrumEditorSongTest, OkOnASongThatWouldOverflowKeepsTheSong) {
   AppState small(16);
-  initDrumBank(small.drumBank, small.timing);
   const char* song = "0:90 3C 40, 10:99 24 40, 100:80 3C 00, 200:90 3E 40, 300:80 3E 00";
   test::fill(small.store.songEvents, song);
   for (int s = 0; s < DRUM_STEPS; ++s) small.drumBank.drumPatterns[0].grid[s][0] = 10;

@@ -41,10 +41,7 @@ void dragThumb(QScrollBar* bar, int y) {
 
 class DrumEditDialogTest : public ::testing::Test {
  protected:
-  DrumEditDialogTest() : app(1024) {
-    test::qtTestApp();
-    initDrumBank(app.drumBank, app.timing);
-  }
+  DrumEditDialogTest() : app(1024) { test::qtTestApp(); }
 
   template <typename T>
   T* control(DrumEditDialog& dialog, const char* name) {
