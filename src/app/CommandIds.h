@@ -81,6 +81,8 @@ enum class CommandId : int {
   MouseModWheel = 32841,
   EditDrums = 32790,
   SelectInput = 32791,
+  SelectOutput = 32860,
+  SoundFont = 32861,
 
   // Help
   HelpIndex = 32792,

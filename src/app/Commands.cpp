@@ -6,6 +6,7 @@
 
 #include "app/AppState.h"
 #include "app/CommandIds.h"
+#include "app/DeviceCommands.h"
 #include "app/DrumEditor.h"
 #include "app/ExportAudio.h"
 #include "app/LyricCommands.h"
@@ -256,12 +257,14 @@ void runZoom(AppState& app, UserInterface& ui) {
 }
 void runMetronome(AppState& app, UserInterface& ui) {
   toggleChecked(ui, CommandId::Metronome, app.transport.metronomeOn);
+  rememberFlags(app);
 }
 void runAlignRecording(AppState& app, UserInterface& ui) {
   toggleChecked(ui, CommandId::AlignRecording, app.transport.alignRecording);
 }
 void runEchoMidiIn(AppState& app, UserInterface& ui) {
   toggleChecked(ui, CommandId::EchoMidiIn, app.transport.echoMidiIn);
+  rememberFlags(app);
 }
 void runMouseVolume(AppState& app, UserInterface& ui) {
   toggleChecked(ui, CommandId::MouseVolume, app.view.mouseActionVolume);
@@ -294,6 +297,7 @@ void sendCurrentProgram(AppState& app) {
 void channelPicked(AppState& app, UserInterface& ui, int32_t index) {
   if (index < 0 || index > 15) return;
   app.selection.currentChannel = static_cast<int16_t>(index);
+  app.transport.liveChannel = app.selection.currentChannel;
   ui.refreshInstrumentPicker();
   selectInRectangle(app.store, app.selection);
   sendCurrentProgram(app);
@@ -399,6 +403,8 @@ constexpr CommandRow COMMAND_TABLE[] = {
     {CommandId::MouseModWheel, runMouseModWheel, Repaint::None},
     {CommandId::EditDrums, openDrumEditor, Repaint::View},
     {CommandId::SelectInput, selectInputDevice, Repaint::None},
+    {CommandId::SelectOutput, selectOutputDevice, Repaint::None},
+    {CommandId::SoundFont, chooseSoundFont, Repaint::None},
     // Help
     {CommandId::HelpIndex, runHelp, Repaint::None},
     {CommandId::About, runAbout, Repaint::None},

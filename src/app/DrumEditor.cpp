@@ -185,7 +185,7 @@ void DrumEditSession::storeSongPattern() {
 void DrumEditSession::audition() {
   if (app_.transport.playing) return;
   storeSongPattern();
-  auditionPatternSong(app_);
+  auditionPatternSong(app_, ui_);
 }
 
 void DrumEditSession::stopAudition() {
@@ -211,6 +211,7 @@ void DrumEditSession::cancel() {
 void openDrumEditor(AppState& app, UserInterface& ui) {
   if (app.selection.currentChannel != DRUM_CHANNEL) {
     app.selection.currentChannel = DRUM_CHANNEL;
+    app.transport.liveChannel = DRUM_CHANNEL;
     ui.refreshChannelPicker();
     ui.refreshInstrumentPicker();
     // The selected notes are those of the channel shown.

@@ -133,6 +133,8 @@ constexpr MenuItem MIDI_MENU[] = {
     separator(),
     item("Edit &Drums ...", CommandId::EditDrums),
     item("&Select Input ...", CommandId::SelectInput),
+    item("Select &Output ...", CommandId::SelectOutput),
+    item("Sound &Font ...", CommandId::SoundFont),
 };
 
 constexpr MenuItem HELP_MENU[] = {

@@ -8,6 +8,8 @@
 
 namespace sonvel {
 
+class SettingsStore;
+
 // What the command dispatch keeps between commands for the whole run.
 struct ShellState {
   std::string lastOpenPath;   // the Open dialog starts here; empty at start
@@ -21,6 +23,7 @@ struct ShellState {
   // Open takes it instead of asking.
   std::optional<std::string> chosenOpenPath;
   std::vector<std::string> recentFiles;  // File > Open Recent, newest first, at most eight
+  SettingsStore* settings = nullptr;  // the remembered choices; none in sonvel-cli
 };
 
 }  // namespace sonvel

@@ -4,6 +4,7 @@
 
 #include "app/AppState.h"
 #include "app/CommandIds.h"
+#include "app/DeviceCommands.h"
 #include "app/UndoSteps.h"
 #include "app/UserInterface.h"
 #include "drums/DrumPatternSong.h"
@@ -23,9 +24,13 @@ void startPlayer(AppState& app) {
   app.view.playLineY = std::clamp(row, VIEW_TOP, VIEW_BOTTOM);
 }
 
-void showInputWarning(UserInterface& ui) {
-  ui.showMessage(noInputDeviceMessage());
-  ui.setMenuCheck(CommandId::EchoMidiIn, true);
+// Play, Record and the audition need an output: without one they say where to choose it. A
+// device that has gone is noticed here first.
+bool haveOutput(AppState& app, UserInterface& ui) {
+  const bool told = checkLostDevices(app, ui);  // its message says where to choose
+  if (app.transport.devicesReady) return true;
+  if (!told) ui.showMessage(noOutputMessage());
+  return false;
 }
 
 // Asks whether to keep the recording; on Yes merges it (aligned when asked for).
@@ -44,32 +49,13 @@ void keepOrDiscardRecording(AppState& app, UserInterface& ui) {
 
 }  // namespace
 
-void startUpMidiDevices(AppState& app, UserInterface& ui) {
-  app.engine.onPlaybackEnded = [&app, &ui] { finishPlayback(app, ui); };
-  switch (startUpDevices(app.engine, app.transport, app.store)) {
-    case DeviceStartResult::OutputFailed:
-      ui.showMessage(outputInitErrorMessage());
-      break;
-    case DeviceStartResult::InputFailed:
-      showInputWarning(ui);
-      break;
-    case DeviceStartResult::Ready:
-      break;
-  }
-}
-
-void shutDownMidiDevices(AppState& app) {
-  shutDownDevices(app.engine, app.transport);
-  app.engine.onPlaybackEnded = nullptr;
-}
-
 void stopPlaybackNow(AppState& app) {
   stopPlaybackAndWait(app.engine, app.transport);
 }
 
 void playSong(AppState& app, UserInterface& ui) {
-  if (!app.transport.devicesReady) return;
   stopPlaybackNow(app);
+  if (!haveOutput(app, ui)) return;
   copySongToPlayBuffer(app.store);
   ui.focusMainWindow();
   sendChannelPrograms(*app.engine.output, app.channelPrograms);
@@ -78,9 +64,9 @@ void playSong(AppState& app, UserInterface& ui) {
 }
 
 void recordSong(AppState& app, UserInterface& ui) {
-  if (!app.transport.devicesReady) return;
   // A recording still running is kept or discarded before the new one empties the buffer.
   stopPlaybackNow(app);
+  if (!haveOutput(app, ui)) return;
   copySongToPlayBuffer(app.store);
   ui.focusMainWindow();
   sendChannelPrograms(*app.engine.output, app.channelPrograms);
@@ -96,33 +82,20 @@ void stopSong(AppState& app, UserInterface& ui) {
   ui.repaintView();
 }
 
-void selectInputDevice(AppState& app, UserInterface& ui) {
-  stopPlaybackNow(app);
-  const int16_t current = app.transport.inputDevice;
-  const std::optional<int16_t> chosen =
-      ui.chooseInputDevice(listInputDevices(app.engine.input), current);
-  if (chosen && *chosen != current) {
-    if (*chosen == PC_KEYBOARD_INPUT) {
-      closeInputPort(app.engine);
-      app.transport.inputDevice = PC_KEYBOARD_INPUT;
-    } else if (!openInputPort(app.engine, app.transport, app.store, *chosen)) {
-      showInputWarning(ui);
-    }
-  }
-  ui.repaintView();
-}
-
-void auditionPatternSong(AppState& app) {
-  if (app.transport.playing || !app.transport.devicesReady) return;
+void auditionPatternSong(AppState& app, UserInterface& ui) {
+  if (app.transport.playing) return;
   stopPlaybackNow(app);  // an ended playback's UI-thread part runs before the buffer is rebuilt
+  if (!haveOutput(app, ui)) return;
   buildPatternSong(app.store, app.drumBank, app.timing);
   startPlayer(app);
 }
 
 void finishPlayback(AppState& app, UserInterface& ui) {
-  if (app.transport.recording) keepOrDiscardRecording(app, ui);
+  const bool recorded = app.transport.recording != 0;
+  if (recorded) keepOrDiscardRecording(app, ui);
   app.transport.recording = 0;
   markSongChanged(app.view, app.store, app.timing);
+  if (recorded) resumeLiveInput(app.engine);
   ui.repaintView();
 }
 

@@ -62,6 +62,12 @@ class UserInterface : public MessageSink {
   // The Select Input Device dialog: the tag of the entry chosen with OK.
   virtual std::optional<int16_t> chooseInputDevice(const std::vector<InputDeviceEntry>& entries,
                                                    int16_t current) = 0;
+  // The Select Output dialog over the output names: the index chosen with OK, or nothing.
+  // current is the index of the open output, -1 for none.
+  virtual std::optional<int> chooseOutputDevice(const std::vector<std::string>& names,
+                                                int current) = 0;
+  // A short line in the free part of the toolbar row (empty clears it); not a message box.
+  virtual void showStatus(const std::string& text) = 0;
   // The Drum Edit dialog, modal over the session until OK, Cancel or Escape closes it.
   virtual void runDrumEditDialog(DrumEditSession& session) = 0;
   // The About box; eventCount fills its song information line.

@@ -114,6 +114,17 @@ std::optional<int16_t> ScriptedUserInterface::chooseInputDevice(
   return static_cast<int16_t>(*tag);
 }
 
+std::optional<int> ScriptedUserInterface::chooseOutputDevice(const std::vector<std::string>&, int) {
+  const std::optional<std::string> answer = takeAnswer();
+  if (!answer) return std::nullopt;
+  const std::optional<int32_t> index = parseInt(*answer);
+  if (!index || *index < 0) {
+    reject("the output must be given by its place in the list, from 0");
+    return std::nullopt;
+  }
+  return *index;
+}
+
 void ScriptedUserInterface::runDrumEditDialog(DrumEditSession& session) {
   const std::optional<std::string> answer = takeAnswer();
   if (!answer) {

@@ -37,6 +37,9 @@ class ScriptedUserInterface : public UserInterface {
                                       const std::string& current) override;
   std::optional<int16_t> chooseInputDevice(const std::vector<InputDeviceEntry>& entries,
                                            int16_t current) override;
+  std::optional<int> chooseOutputDevice(const std::vector<std::string>& names,
+                                        int current) override;
+  void showStatus(const std::string&) override {}
   void runDrumEditDialog(DrumEditSession& session) override;
   void showAbout(int32_t eventCount) override;
   void openHelp() override {}

@@ -15,10 +15,17 @@ UserMessage noInputDeviceMessage() {
           MessageIcon::Warning};
 }
 
-DeviceStartResult startUpDevices(MidiEngine& engine, TransportState& transport, EventStore& store) {
+UserMessage noOutputMessage() {
+  return {"No MIDI output is open. Choose one with Midi > Select Output.",
+          std::string(SONVEL_WARNING), MessageIcon::Warning};
+}
+
+DeviceStartResult startUpDevices(MidiEngine& engine, TransportState& transport, EventStore& store,
+                                 const std::string& outputName) {
   transport.playing = 0;
   // The tick thread needs no resolution request: it sleeps until each 5 ms deadline.
-  engine.outputOpen = engine.output && engine.output->open();
+  engine.outputOpen = engine.output && (outputName.empty() ? engine.output->open()
+                                                           : engine.output->openNamed(outputName));
   if (!engine.outputOpen) return DeviceStartResult::OutputFailed;
   transport.devicesReady = 1;
   if (transport.inputDevice == PC_KEYBOARD_INPUT) return DeviceStartResult::Ready;
@@ -31,12 +38,13 @@ bool openInputPort(MidiEngine& engine, TransportState& transport, EventStore& st
                    int16_t device) {
   closeInputPort(engine);
   auto callback = [&engine, &transport, &store](uint32_t kind, uint32_t message, uint32_t time) {
-    recordShortMessage(engine, transport, store.insertBuffer, kind, message, time);
+    receiveInputMessage(engine, transport, store.insertBuffer, kind, message, time);
   };
   if (engine.input && engine.input->open(device, callback)) {
     if (engine.input->reset()) {
       engine.openInput = device;
       transport.inputDevice = device;
+      engine.input->start();  // live playing: the port runs all the time
       return true;
     }
     engine.input->close();
@@ -72,6 +80,13 @@ std::vector<InputDeviceEntry> listInputDevices(MidiInput* input) {
   }
   entries.push_back({"pc keyboard", PC_KEYBOARD_INPUT});
   return entries;
+}
+
+int indexOfName(const std::vector<std::string>& names, const std::string& name) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 int entryIndexOf(const std::vector<InputDeviceEntry>& entries, int16_t current) {

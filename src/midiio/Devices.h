@@ -28,12 +28,18 @@ UserMessage outputInitErrorMessage();
 // "No MIDI input devices found. Use PC keyboard." captioned "Sonvel Warning".
 UserMessage noInputDeviceMessage();
 
-// Start-up, UI thread: clears playing, opens the output port, sets devicesReady, then opens the
-// chosen input port (see openInputPort). Messages and menu checks are the caller's.
-DeviceStartResult startUpDevices(MidiEngine& engine, TransportState& transport, EventStore& store);
+// Start-up, UI thread: clears playing, opens the output (the named one, else the default output),
+// sets devicesReady, then opens the chosen input port (see openInputPort). Messages and menu
+// checks are the caller's.
+DeviceStartResult startUpDevices(MidiEngine& engine, TransportState& transport, EventStore& store,
+                                 const std::string& outputName = {});
 
-// Opens and resets input port `device` with recordShortMessage (into insertBuffer) as its
-// callback. On failure the computer keyboard becomes the input and echoMidiIn is set; returns
+// "No MIDI output is open. Choose one with Midi > Select Output." captioned "Sonvel Warning":
+// what Play, Record and the audition say when there is no output.
+UserMessage noOutputMessage();
+
+// Opens, resets and starts input port `device` with receiveInputMessage (into insertBuffer) as
+// its callback. On failure the computer keyboard becomes the input and echoMidiIn is set; returns
 // false. UI thread, while no playback runs.
 bool openInputPort(MidiEngine& engine, TransportState& transport, EventStore& store,
                    int16_t device);
@@ -49,6 +55,9 @@ void shutDownDevices(MidiEngine& engine, TransportState& transport);
 // The Select Input Device list: every input device whose name can be read, by number, then
 // "pc keyboard". UI thread.
 std::vector<InputDeviceEntry> listInputDevices(MidiInput* input);
+
+// The position of name in names, or -1.
+int indexOfName(const std::vector<std::string>& names, const std::string& name);
 
 // The entry to select when the dialog opens: the one tagged with current, else "pc keyboard"
 // (the last entry).

@@ -8,6 +8,7 @@
 
 #include "midiio/AudioRenderer.h"
 #include "midiio/MidiPorts.h"
+#include "midiio/OwnMessages.h"
 #include "midiio/TransportState.h"
 #include "model/TimedMessage.h"
 
@@ -41,6 +42,10 @@ struct MidiEngine {
 
   // Serialises appends to insertBuffer from the MIDI input thread and the UI thread.
   std::mutex recordLock;
+
+  // What the output sent lately (filled when main wraps the output in a LoggingOutput), so
+  // that the echo never sends out again what comes straight back from our own output.
+  SentMessageLog sentLog;
 };
 
 }  // namespace sonvel

@@ -5,10 +5,17 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sonvel {
 
+// The entry of the output list that stands for the built-in synthesizer; always the first.
+inline constexpr const char* BUILT_IN_SYNTH_NAME = "Built-in synthesizer";
+// The entry of both port lists that stands for our own virtual ports, which patchbays wire.
+inline constexpr const char* VIRTUAL_PORT_NAME = "Sonvel (virtual port)";
+
 // The output port: the system's default output (the built-in synthesizer) or a MIDI port.
+// The choosing members have defaults for outputs that offer no choice.
 class MidiOutput {
  public:
   virtual ~MidiOutput() = default;
@@ -26,6 +33,21 @@ class MidiOutput {
   }
   // UI thread, after the tick thread has ended.
   virtual void close() = 0;
+
+  // The outputs to choose from by name (UTF-8): BUILT_IN_SYNTH_NAME first, then every MIDI
+  // output port, then VIRTUAL_PORT_NAME. UI thread.
+  virtual std::vector<std::string> outputNames() { return {}; }
+  // Closes the open output and opens the named one; false leaves no output open. UI thread,
+  // while nothing plays.
+  virtual bool openNamed(const std::string& name) { return name.empty(); }
+  // The name of the open output, empty when none is open.
+  virtual std::string openName() const { return {}; }
+  // Whether the open output's port has gone (its server stopped, its device unplugged). UI
+  // thread.
+  virtual bool isLost() { return false; }
+  // The sound font of the built-in synthesizer (empty: the best one installed); loaded at once
+  // when the synthesizer is open. False when the file could not be loaded. UI thread.
+  virtual bool setSoundFont(const std::string& path) { return path.empty(); }
 };
 
 // Called for every message of a started input port, on the port's own thread: the notification
@@ -49,6 +71,8 @@ class MidiInput {
   // Delivery ends; when it returns, no callback is running or will run.
   virtual void stop() = 0;
   virtual void close() = 0;
+  // Whether the open port's device or server has gone. UI thread.
+  virtual bool isLost() { return false; }
 };
 
 // The clock of the player, the keyboard's time stamps and the input ports.

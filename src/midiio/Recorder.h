@@ -10,8 +10,9 @@
 namespace sonvel {
 
 // UI thread, before startPlayback. Empties insertBuffer, resets lastMouseEventTime, takes
-// currentChannel as the channel of every recorded message, sets recording, and starts the input
-// port, or clears the key-down table when the computer keyboard is the input.
+// currentChannel as the channel of every recorded message, starts the input port again (its time
+// stamps then count from here), or clears the key-down table when the computer keyboard is the
+// input, and sets recording.
 void startRecording(MidiEngine& engine, TransportState& transport, EventStore& store,
                     int16_t currentChannel);
 
@@ -19,9 +20,19 @@ void startRecording(MidiEngine& engine, TransportState& transport, EventStore& s
 // the keyboard and mouse (UI thread). Ignores anything but MIM_DATA and MIM_MOREDATA channel
 // messages and anything once insertBuffer is within two events of its capacity; forces the
 // recording's channel, echoes when echoMidiIn is set and appends {time, message} as one step.
-// Never waits longer than another append.
+// Never waits longer than another append. mayEcho false keeps a message from the echo.
 void recordShortMessage(MidiEngine& engine, TransportState& transport, EventArray& insertBuffer,
-                        uint32_t kind, uint32_t message, uint32_t time);
+                        uint32_t kind, uint32_t message, uint32_t time, bool mayEcho = true);
+
+// The input port's callback (MIDI input thread). While recording: recordShortMessage. Otherwise
+// live playing: when echoMidiIn is set and an output is open, a channel message is sent at once
+// on liveChannel. A message that is our own output coming straight back in is never echoed.
+void receiveInputMessage(MidiEngine& engine, TransportState& transport, EventArray& insertBuffer,
+                         uint32_t kind, uint32_t message, uint32_t time);
+
+// UI thread, after a recording ended (the end stops the port): the input port runs again for
+// live playing.
+void resumeLiveInput(MidiEngine& engine);
 
 // Snaps every time of the recording to the grid of msPerStep (see snapToGrid).
 void alignRecordingToGrid(EventArray& insertBuffer, int32_t msPerStep);

@@ -30,6 +30,7 @@ struct TransportState {
   std::atomic<int32_t> alignRecording{0};       // snap a kept recording to the grid
   std::atomic<uint32_t> lastMouseEventTime{0};  // song time of the last mouse-made message
   std::atomic<int16_t> recordChannel{9};        // currentChannel when the recording started
+  std::atomic<int16_t> liveChannel{9};          // currentChannel, for live playing from the input
 
   // Computer-keyboard instrument (UI thread, except keyboardVelocity read with the mouse)
   std::array<uint8_t, 256> keyDown{};  // 1 while the virtual key is held
@@ -39,7 +40,7 @@ struct TransportState {
 
   // Devices
   std::atomic<int16_t> inputDevice{0};   // input port number, or PC_KEYBOARD_INPUT
-  std::atomic<int32_t> devicesReady{0};  // the output port opened at start-up
+  std::atomic<int32_t> devicesReady{0};  // an output is open: set at start-up or by a new choice
 };
 
 }  // namespace sonvel

@@ -36,7 +36,9 @@ BuiltInSynth::~BuiltInSynth() {
 }
 
 bool BuiltInSynth::createSynth(int sampleRate) {
-  const std::string soundFont = findGmSoundFont();
+  // A chosen font that has gone gives way to the best one installed.
+  std::string soundFont = soundFont_;
+  if (soundFont.empty() || !fluid_is_soundfont(soundFont.c_str())) soundFont = findGmSoundFont();
   if (soundFont.empty()) return false;
   silenceFluidSynthLog();
   settings_ = new_fluid_settings();
@@ -178,6 +180,26 @@ bool BuiltInSynth::openOffline(int sampleRate) {
 
 void BuiltInSynth::renderOffline(float* left, float* right, int frames) {
   fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1);
+}
+
+bool BuiltInSynth::setSoundFont(const std::string& path) {
+  const std::string file = path.empty() ? findGmSoundFont() : path;
+  if (file.empty() || !fluid_is_soundfont(file.c_str())) return false;
+  if (synth_ && !loadOnly(file)) return false;
+  soundFont_ = path;
+  return true;
+}
+
+// Loads file with its presets on every channel, then drops every other font.
+bool BuiltInSynth::loadOnly(const std::string& file) {
+  const int id = fluid_synth_sfload(synth_, file.c_str(), 1);
+  if (id == FLUID_FAILED) return false;
+  for (int i = fluid_synth_sfcount(synth_) - 1; i >= 0; --i) {
+    fluid_sfont_t* font = fluid_synth_get_sfont(synth_, i);
+    if (font && fluid_sfont_get_id(font) != id)
+      fluid_synth_sfunload(synth_, fluid_sfont_get_id(font), 1);
+  }
+  return true;
 }
 
 void BuiltInSynth::send(uint32_t message) {

@@ -59,7 +59,13 @@ class BuiltInSynth : public MidiOutput {
   // The buffering of the next open(). UI thread, while closed.
   void setBuffers(const SynthBuffers& buffers) { buffers_ = buffers; }
 
+  // The soundfont to use (empty: findGmSoundFont()); an open synth loads it at once in place of
+  // the old one, which resets the programs. False, changing nothing, when it cannot be loaded.
+  bool setSoundFont(const std::string& path);
+
  private:
+  bool loadOnly(const std::string& path);
+  std::string soundFont_;
   bool createSynth(int sampleRate);
   bool startAudio();
   // The audio driver's callback: one period of sound, or silence while nothing sounds. Audio

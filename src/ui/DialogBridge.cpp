@@ -1,7 +1,9 @@
-// The value, Volume Pattern, text and Select Input Device dialogs behind the user interface.
+// The value, Volume Pattern, text, Select Input Device and Select Output dialogs behind the user
+// interface.
 
 #include "ui/QtUserInterface.h"
 #include "ui/SelectInputDialog.h"
+#include "ui/SelectOutputDialog.h"
 #include "ui/TextDialog.h"
 #include "ui/ValueDialog.h"
 #include "ui/VolumePatternDialog.h"
@@ -24,6 +26,11 @@ std::optional<std::string> QtUserInterface::editText(const std::string& title,
 std::optional<int16_t> QtUserInterface::chooseInputDevice(
     const std::vector<InputDeviceEntry>& entries, int16_t current) {
   return runSelectInputDialog(dialogParent(), entries, current);
+}
+
+std::optional<int> QtUserInterface::chooseOutputDevice(const std::vector<std::string>& names,
+                                                       int current) {
+  return runSelectOutputDialog(dialogParent(), names, current);
 }
 
 }  // namespace sonvel

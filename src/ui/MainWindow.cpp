@@ -123,7 +123,6 @@ NoteView::NoteView(QWidget* parent, std::function<bool()> render, const ViewCanv
 void NoteView::paintEvent(QPaintEvent*) {
   const bool shown = render_();
   QPainter painter(this);
-  // Without an output device the view is never painted: the window's background shows.
   if (!shown || canvas_.canvas.isNull()) {
     painter.fillRect(rect(), palette().window());
   } else {
@@ -231,6 +230,12 @@ void MainWindow::buildToolbar() {
   }
   // No entry is shown until a channel is chosen.
   instrumentPicker_->setCurrentIndex(-1);
+
+  // The free part of the toolbar row: short notices that need no box.
+  statusLine_ = new QLabel(client_);
+  statusLine_->setObjectName("statusLine");
+  statusLine_->setGeometry(736, 0, CLIENT_WIDTH - 736, 24);
+  statusLine_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
   connect(channelPicker_, &QComboBox::activated, this, [this](int index) {
     command(CommandId::ChannelPicker, PICKER_SELECTION_CHANGED, index);
@@ -378,6 +383,13 @@ void MainWindow::setMenuCheck(CommandId commandId, bool checked) {
     const QSignalBlocker block(action);
     action->setChecked(checked);
   }
+}
+
+void MainWindow::showStatus(const QString& text) {
+  // The whole text in the tooltip; the line itself may be cut short.
+  statusLine_->setText(
+      statusLine_->fontMetrics().elidedText(text, Qt::ElideRight, statusLine_->width()));
+  statusLine_->setToolTip(text);
 }
 
 void MainWindow::focusMainWindow() {
@@ -560,7 +572,7 @@ void MainWindow::syncScrollbar() {
 // During playback a repaint request (a scroll, an edit, a page turn, a new Play) redraws the
 // whole view with the play line on top; otherwise only the line moves.
 bool MainWindow::render() {
-  if (!app_.transport.devicesReady) return false;
+  // Drawn with or without an output: a song can be looked at and edited either way.
   const bool playing = app_.transport.playing != 0;
   const bool full = fullPaintPending_ || !playing;
   fullPaintPending_ = false;

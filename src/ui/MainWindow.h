@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QScrollBar;
 class QTimer;
@@ -66,6 +67,8 @@ class MainWindow : public QMainWindow {
   void refreshInstrumentPicker();
   void setMenuCheck(CommandId commandId, bool checked);
   void focusMainWindow();
+  // The status line in the toolbar row (x 736 to 919); empty clears it.
+  void showStatus(const QString& text);
   void showAbout(int32_t eventCount);
   void openHelp();
 
@@ -84,6 +87,7 @@ class MainWindow : public QMainWindow {
   QComboBox* channelPicker() const { return channelPicker_; }
   QComboBox* instrumentPicker() const { return instrumentPicker_; }
   QScrollBar* measureScrollbar() const { return scrollbar_; }
+  QLabel* statusLine() const { return statusLine_; }
   NoteView* noteView() const { return noteView_; }
   QWidget* clientArea() const { return client_; }
   const ViewCanvas& canvas() const { return canvas_; }
@@ -119,6 +123,7 @@ class MainWindow : public QMainWindow {
   QComboBox* channelPicker_ = nullptr;
   QComboBox* instrumentPicker_ = nullptr;
   QScrollBar* scrollbar_ = nullptr;
+  QLabel* statusLine_ = nullptr;
   QTimer* frameTimer_ = nullptr;
   std::map<CommandId, QPushButton*> buttons_;
   std::map<CommandId, QAction*> actions_;

@@ -99,6 +99,10 @@ void QtUserInterface::setMenuCheck(CommandId commandId, bool checked) {
   if (window_) window_->setMenuCheck(commandId, checked);
 }
 
+void QtUserInterface::showStatus(const std::string& text) {
+  if (window_) window_->showStatus(QString::fromStdString(text));
+}
+
 void QtUserInterface::focusMainWindow() {
   if (window_) window_->focusMainWindow();
 }

@@ -17,9 +17,8 @@ SelectInputDialog::SelectInputDialog(const std::vector<InputDeviceEntry>& entrie
   list_ = new QComboBox(this);
   list_->setGeometry(units.rect(7, 18, 172, 14));
   for (const InputDeviceEntry& entry : entries_) {
-    // Product names are bytes; shown one to one as the characters U+0000 to U+00FF.
-    list_->addItem(
-        QString::fromLatin1(entry.name.data(), static_cast<qsizetype>(entry.name.size())));
+    // Port names come from the system in UTF-8.
+    list_->addItem(QString::fromUtf8(entry.name.data(), static_cast<qsizetype>(entry.name.size())));
   }
   list_->setCurrentIndex(entries_.empty() ? -1 : entryIndexOf(entries_, current));
   addOkCancelButtons(*this, units, QRect(72, 41, 50, 14), QRect(129, 41, 50, 14));

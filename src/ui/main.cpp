@@ -4,15 +4,35 @@
 
 #include "app/AppState.h"
 #include "app/Commands.h"
-#include "app/TransportCommands.h"
-#include "platform/DefaultDevices.h"
+#include "app/DeviceCommands.h"
+#include "midiio/OwnMessages.h"
+#include "platform/PlatformDevices.h"
 #include "platform/SystemMessages.h"
 #include "render/SongRenderer.h"
 #include "ui/CommandLine.h"
 #include "ui/KeyFilter.h"
 #include "ui/MainWindow.h"
+#include "ui/QtSettings.h"
 #include "ui/QtUiThreadPost.h"
 #include "ui/QtUserInterface.h"
+
+namespace {
+
+// Wires the devices into the engine: the output through the log of what it sent (so that the
+// echo never sends our own output back out), and a lost JACK server reported on the UI thread.
+void wireDevices(sonvel::PlatformDevices& devices, sonvel::LoggingOutput& output,
+                 sonvel::AppState& app, sonvel::UserInterface& ui, sonvel::UiThreadPost& uiPost) {
+  devices.ports.setServerLostHandler(
+      [&app, &ui, &uiPost] { uiPost.post([&app, &ui] { sonvel::checkLostDevices(app, ui); }); });
+  devices.ports.open();
+  app.engine.output = &output;
+  app.engine.input = &devices.input;
+  app.engine.clock = &devices.clock;
+  app.engine.ticker = &devices.ticker;
+  app.engine.uiPost = &uiPost;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (const std::optional<int> code = sonvel::answerInfoOptions(argc, argv, SONVEL_VERSION)) {
@@ -23,9 +43,12 @@ int main(int argc, char** argv) {
   application.setApplicationName("Sonvel");
 
   // The song with its 16 track names exists before the window and outlives the loop; so do
-  // the devices, which shut-down closes before the window goes.
+  // the settings and the devices, which shut-down closes before the window goes.
   sonvel::AppState app;
+  sonvel::QtSettings settings;
+  app.shell.settings = &settings;
   sonvel::PlatformDevices devices;
+  sonvel::LoggingOutput output(devices.output, app.engine.sentLog, devices.clock);
   sonvel::QtUiThreadPost uiPost;
   sonvel::QtUserInterface ui;
   sonvel::OfflineRenderer renderer;
@@ -38,7 +61,8 @@ int main(int argc, char** argv) {
     sonvel::dispatchCommand(app, ui, id, notification, selectedIndex);
   });
   window.setShutdownHandler([&app] { sonvel::shutDownMidiDevices(app); });
-  sonvel::openDefaultDevices(devices, app, ui, uiPost);
+  wireDevices(devices, output, app, ui, uiPost);
+  sonvel::startUpMidiDevices(app, ui);
 
   // The keyboard: its note table and the application-wide key filter.
   sonvel::installKeyHandling(app, ui, window);

@@ -14,7 +14,7 @@ TEST_F(DevicesTest, StartUpOpensTheOutputAndInputPortZeroQuietly) {
   EXPECT_EQ(app.transport.devicesReady, 1);
   EXPECT_TRUE(output.isOpen);
   EXPECT_EQ(input.openedDevice, 0);
-  EXPECT_EQ(input.starts, 0);  // opened stopped
+  EXPECT_EQ(input.starts, 1);  // started at once: the input plays live
   EXPECT_EQ(app.transport.inputDevice, 0);
   EXPECT_TRUE(ui.messages.empty());
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AppState.h"
+#include "app/DeviceCommands.h"
 #include "app/TransportCommands.h"
 #include "support/EngineFakes.h"
 #include "support/FakeUserInterface.h"

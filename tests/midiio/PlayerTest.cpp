@@ -175,10 +175,10 @@ TEST_F(PlayerTest, AuditionPlaysThePatternSongWithoutProgramChanges) {
   app.drumBank.drumPatterns[0].grid[0][9] = 100;
   std::strcpy(app.drumBank.songPattern, "0");
   clock.now = base;
-  auditionPatternSong(app);
+  auditionPatternSong(app, ui);
   tickAt(5);
   EXPECT_EQ(output.text(), "99 24 64");
-  auditionPatternSong(app);  // ignored while playing
+  auditionPatternSong(app, ui);  // ignored while playing
   EXPECT_EQ(ticker.starts, 1);
 }
 

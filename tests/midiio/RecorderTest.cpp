@@ -52,7 +52,7 @@ TEST_F(RecorderTest, RecordingStartsAtZeroWhateverTheCursorAndStartsThePort) {
   app.selection.selectionStart = 12800;  // measure 5
   record("0:90 3C 40");
   EXPECT_EQ(app.transport.baseTime, base);
-  EXPECT_EQ(input.starts, 1);
+  EXPECT_EQ(input.starts, 2);  // again at the recording's start, which its stamps count from
   tickAt(5);
   EXPECT_EQ(output.text(), "90 3C 40");
 }
@@ -146,8 +146,9 @@ TEST_F(RecorderTest, ARecordingThatDoesNotFitIsRefusedWithTheSongFullMessage) {
 TEST_F(RecorderTest, TheKeyboardInputClearsTheKeyTableInsteadOfStartingThePort) {
   app.transport.inputDevice = PC_KEYBOARD_INPUT;
   app.transport.keyDown[0x5A] = 1;
+  const int startsBefore = input.starts;
   record();
-  EXPECT_EQ(input.starts, 0);
+  EXPECT_EQ(input.starts, startsBefore);
   EXPECT_EQ(app.transport.keyDown[0x5A], 0);
   recordShortMessage(app.engine, app.transport, app.store.insertBuffer, MIM_DATA, 0x603C90, 42);
   stopPlaybackNow(app);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ChildProcess.h"
+#include "support/Shell.h"
 
 namespace sonvel::test {
 
@@ -17,6 +18,8 @@ namespace sonvel::test {
 class JackServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(toolsOnPath(
+        {"jackd", "jack_wait", "jack_lsp", "jack_connect", "jack_midi_dump", "stdbuf"}));
     serverName = "sonvel-test-" + std::to_string(getpid());
     setenv("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
     setenv("JACK_NO_START_SERVER", "1", 1);

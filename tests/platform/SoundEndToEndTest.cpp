@@ -9,6 +9,7 @@
 
 #include "ChildProcess.h"
 #include "app/AppState.h"
+#include "app/DeviceCommands.h"
 #include "app/TransportCommands.h"
 #include "midiio/TickThread.h"
 #include "platform/BuiltInSynth.h"

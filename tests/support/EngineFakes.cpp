@@ -8,7 +8,25 @@ bool CapturePort::open() {
   std::lock_guard guard(lock_);
   ++opens;
   isOpen = openResult;
+  openedName = isOpen && !names.empty() ? names[0] : "";
   return openResult;
+}
+
+bool CapturePort::openNamed(const std::string& name) {
+  close();
+  std::lock_guard guard(lock_);
+  ++opens;
+  bool known = false;
+  for (const std::string& n : names) known = known || n == name;
+  for (const std::string& n : failingNames) known = known && n != name;
+  isOpen = known;
+  openedName = known ? name : "";
+  return known;
+}
+
+bool CapturePort::setSoundFont(const std::string& path) {
+  if (soundFontResult) soundFont = path;
+  return soundFontResult;
 }
 
 void CapturePort::send(uint32_t message) {

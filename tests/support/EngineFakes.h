@@ -13,17 +13,29 @@
 
 namespace sonvel::test {
 
-// An output port that records every message sent to it, from any thread.
+// An output port that records every message sent to it, from any thread. It offers the outputs
+// in names to choose from; open() opens the first.
 class CapturePort : public MidiOutput {
  public:
   bool openResult = true;
   bool isOpen = false;
   int opens = 0;
   int closes = 0;
+  std::vector<std::string> names{BUILT_IN_SYNTH_NAME};
+  std::vector<std::string> failingNames;  // openNamed fails for these
+  std::string openedName;
+  bool lost = false;
+  std::string soundFont;
+  bool soundFontResult = true;
 
   bool open() override;
   void send(uint32_t message) override;
   void close() override;
+  std::vector<std::string> outputNames() override { return names; }
+  bool openNamed(const std::string& name) override;
+  std::string openName() const override { return isOpen ? openedName : ""; }
+  bool isLost() override { return lost; }
+  bool setSoundFont(const std::string& path) override;
 
   std::vector<uint32_t> sent() const;
   size_t sentCount() const;
@@ -54,6 +66,8 @@ class FakeInput : public MidiInput {
   std::atomic<int> starts{0};
   std::atomic<int> stops{0};
 
+  bool lost = false;
+
   int deviceCount() override { return static_cast<int>(names.size()); }
   std::optional<std::string> deviceName(int device) override;
   bool open(int device, MidiInputCallback callback) override;
@@ -61,6 +75,7 @@ class FakeInput : public MidiInput {
   void start() override;
   void stop() override;
   void close() override;
+  bool isLost() override { return lost; }
 
   // Delivers a message; false when the port is closed or stopped.
   bool inject(uint32_t message, uint32_t time, uint32_t kind = 963);

@@ -47,6 +47,13 @@ std::optional<int16_t> FakeUserInterface::chooseInputDevice(
   return next(inputDeviceAnswers, std::optional<int16_t>());
 }
 
+std::optional<int> FakeUserInterface::chooseOutputDevice(const std::vector<std::string>& names,
+                                                         int current) {
+  offeredOutputs = names;
+  offeredOutputCurrent = current;
+  return next(outputDeviceAnswers, std::optional<int>());
+}
+
 void FakeUserInterface::runDrumEditDialog(DrumEditSession& session) {
   ++drumEditDialogs;
   if (drumEditAction) drumEditAction(session);

@@ -22,6 +22,7 @@ class FakeUserInterface : public UserInterface {
   std::deque<std::optional<std::array<uint8_t, 32>>> stepPatternAnswers;
   std::deque<std::optional<std::string>> textAnswers;
   std::deque<std::optional<int16_t>> inputDeviceAnswers;
+  std::deque<std::optional<int>> outputDeviceAnswers;
   std::function<void(DrumEditSession&)> drumEditAction;  // what the user does in Drum Edit
 
   // What was shown or requested.
@@ -42,6 +43,9 @@ class FakeUserInterface : public UserInterface {
   int helpRequests = 0;
   int closeRequests = 0;
   int drumEditDialogs = 0;
+  std::vector<std::string> offeredOutputs;  // the names of the last Select Output dialog
+  int offeredOutputCurrent = -2;            // and the entry it opened on
+  std::string status;                       // the toolbar row's status text
 
   void showMessage(const UserMessage& message) override { messages.push_back(message); }
   bool askYesNo(const std::string& text, const std::string& caption) override;
@@ -52,6 +56,9 @@ class FakeUserInterface : public UserInterface {
                                       const std::string& current) override;
   std::optional<int16_t> chooseInputDevice(const std::vector<InputDeviceEntry>& entries,
                                            int16_t current) override;
+  std::optional<int> chooseOutputDevice(const std::vector<std::string>& names,
+                                        int current) override;
+  void showStatus(const std::string& text) override { status = text; }
   void runDrumEditDialog(DrumEditSession& session) override;
   void showAbout(int32_t eventCount) override;
   void openHelp() override { ++helpRequests; }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+#include "app/Settings.h"
+
+namespace sonvel {
+
+// The remembered choices in an INI file, by default $XDG_CONFIG_HOME/sonvel/sonvel.conf
+// (~/.config when the variable is unset). Every write reaches the file at once, so a crash
+// loses nothing chosen before it. UI thread only.
+class QtSettings : public SettingsStore {
+ public:
+  QtSettings() : QtSettings(defaultPath()) {}
+  explicit QtSettings(const QString& path);
+
+  static QString defaultPath();
+  QString path() const { return settings_.fileName(); }
+
+  std::optional<std::string> text(const std::string& key) const override;
+  void setText(const std::string& key, const std::string& value) override;
+  std::vector<std::string> list(const std::string& key) const override;
+  void setList(const std::string& key, const std::vector<std::string>& values) override;
+
+ private:
+  QSettings settings_;
+};
+
+}  // namespace sonvel
