@@ -16,6 +16,7 @@
 #include "edit/ValueDialog.h"
 #include "midiio/TransportState.h"
 #include "ui/SelectInputDialog.h"
+#include "ui/SelectOutputDialog.h"
 #include "ui/TextDialog.h"
 #include "ui/ValueDialog.h"
 #include "ui/VolumePatternDialog.h"
@@ -362,6 +363,48 @@ TEST_F(DialogsTest, InputChoiceComesFromOkOnly) {
   // OK with nothing selected changes nothing.
   whenModalOpens(chooseThen(-1, "OK"));
   EXPECT_EQ(runSelectInputDialog(nullptr, entries, 0), std::nullopt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Select Output dialog
+
+TEST_F(DialogsTest, OutputListShowsNamesAsUtf8AndOpensOnTheCurrentOutput) {
+  const std::vector<std::string> names = {BUILT_IN_SYNTH_NAME, "Clavier-\u00fc:in",
+                                          VIRTUAL_PORT_NAME};
+  struct Case {
+    int current;
+    int selected;
+  };
+  for (const Case c : {Case{0, 0}, Case{2, 2}, Case{-1, -1}, Case{3, -1}}) {
+    SelectOutputDialog dialog(names, c.current, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "Select Output Device");
+    ASSERT_EQ(dialog.list()->count(), 3);
+    EXPECT_EQ(dialog.list()->itemText(0), "Built-in synthesizer");
+    EXPECT_EQ(dialog.list()->itemText(1), QString::fromUtf8("Clavier-\u00fc:in"));
+    EXPECT_EQ(dialog.list()->itemText(2), "Sonvel (virtual port)");
+    EXPECT_EQ(dialog.list()->currentIndex(), c.selected) << "current " << c.current;
+  }
+  // The input list shows port names the same way.
+  SelectInputDialog input({{"Clavier-\u00fc", 0}, {"pc keyboard", PC_KEYBOARD_INPUT}}, 0, nullptr);
+  EXPECT_EQ(input.list()->itemText(0), QString::fromUtf8("Clavier-\u00fc"));
+}
+
+TEST_F(DialogsTest, OutputChoiceComesFromOkOnly) {
+  const std::vector<std::string> names = {BUILT_IN_SYNTH_NAME, "Synth:in"};
+  auto chooseThen = [](int index, const char* press) {
+    return [index, press](QWidget* w) {
+      auto* dialog = qobject_cast<SelectOutputDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      dialog->list()->setCurrentIndex(index);
+      button(dialog, press)->click();
+    };
+  };
+  whenModalOpens(chooseThen(1, "OK"));
+  EXPECT_EQ(runSelectOutputDialog(nullptr, names, 0), 1);
+  whenModalOpens(chooseThen(0, "Cancel"));
+  EXPECT_EQ(runSelectOutputDialog(nullptr, names, 1), std::nullopt);
+  whenModalOpens(chooseThen(-1, "OK"));
+  EXPECT_EQ(runSelectOutputDialog(nullptr, names, -1), std::nullopt);
 }
 
 }  // namespace

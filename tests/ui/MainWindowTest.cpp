@@ -311,18 +311,43 @@ TEST_F(MainWindowTest, WheelAndScrollbarMoveTheView) {
   }
 }
 
-TEST_F(MainWindowTest, ViewIsPaintedOnlyWithDevicesReady) {
+TEST_F(MainWindowTest, WithoutAnOutputTheViewIsDrawnAndPlaySaysWhereToChooseOne) {
+  dispatchForReal();
+  ASSERT_EQ(app.transport.devicesReady, 0);
+  fill(app.store.songEvents, "0:99 24 64, 1000:89 24 00");
   window.buildBackdrops();
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.noteView()->repaint();
-  // Without devices the canvas is never drawn: it keeps its initial black.
-  EXPECT_EQ(window.canvas().clientPixel(3, 100) & 0xFFFFFF, 0u);
-  app.transport.devicesReady = 1;
-  window.noteView()->repaint();
   EXPECT_EQ(window.canvas().clientPixel(3, 100) & 0xFFFFFF, 0x204060u);
+  EXPECT_EQ(window.canvas().clientPixel(254, 35) & 0xFFFFFF, 0x006400u);  // the note's fill
   const QImage shown = window.noteView()->grab().toImage();
   EXPECT_EQ(shown.pixel(3, 100 - 32) & 0xFFFFFF, 0x204060u);
+
+  for (int id : {CMD_PLAY, CMD_RECORD}) {
+    QStringList seen;
+    whenModalOpens([&](QWidget* box) {
+      ASSERT_NE(box, nullptr);
+      seen << box->windowTitle();
+      for (QLabel* label : box->findChildren<QLabel*>()) seen << label->text();
+      box->close();
+    });
+    window.menuAction(id)->trigger();
+    EXPECT_TRUE(seen.contains("Sonvel Warning")) << id;
+    EXPECT_TRUE(seen.contains("No MIDI output is open. Choose one with Midi > Select Output."))
+        << seen.join("|").toStdString();
+    EXPECT_EQ(app.transport.playing, 0);
+  }
+}
+
+TEST_F(MainWindowTest, StatusLineSitsInTheFreePartOfTheToolbarRow) {
+  ui.showStatus("Output \"Keys\" not found");
+  QLabel* line = window.statusLine();
+  EXPECT_EQ(line->geometry().left(), 736);
+  EXPECT_EQ(line->geometry().right(), 919);
+  EXPECT_EQ(line->toolTip(), "Output \"Keys\" not found");
+  ui.showStatus("");
+  EXPECT_TRUE(line->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, AboutBoxAndMessageBoxesShowTheirTexts) {

@@ -99,5 +99,37 @@ TEST(WindowEndToEnd, ASongNamedOnTheCommandLineShowsAtStartOnAQuietConsole) {
   }
 }
 
+// Two runs of the real program for one user: the first shows the input warning and turns the
+// Metronome off; the second starts quietly with the Metronome off and turns it on again.
+TEST(WindowEndToEnd, SettingsSurviveARestartOfTheProgram) {
+  for (const char* tool : {"xvfb-run", "xdotool", "pulseaudio"}) {
+    ASSERT_EQ(std::system((std::string("command -v ") + tool + " >/dev/null").c_str()), 0)
+        << "the test needs " << tool;
+  }
+  test::qtTestApp();
+  QTemporaryDir work;
+  ASSERT_TRUE(work.isValid());
+  const QString program = QFileInfo(SONVEL_CLI_PATH).dir().filePath("sonvel");
+  const QString command =
+      QString(
+          "xvfb-run -a -s '-screen 0 1280x800x24' bash '%1/tests/ui/settings_survive_restart.sh' "
+          "'%2' '%3' > '%3/runs.log' 2>&1")
+          .arg(SONVEL_SOURCE_DIR, program, work.path());
+  const int status = std::system(command.toLocal8Bit().constData());
+  auto read = [&](const QString& name) {
+    QFile file(work.filePath(name));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+  };
+  const QString runs = read("runs.log");
+  ASSERT_EQ(status, 0) << runs.toStdString();
+  EXPECT_TRUE(runs.contains("run 1 boxes 1")) << runs.toStdString();
+  EXPECT_TRUE(runs.contains("run 2 boxes 0")) << runs.toStdString();
+  const QString first = read("after-run1.conf");
+  EXPECT_TRUE(first.contains("metronome=false")) << first.toStdString();
+  EXPECT_TRUE(first.contains("noInputDeviceShown=true")) << first.toStdString();
+  EXPECT_TRUE(read("after-run2.conf").contains("metronome=true"));
+}
+
 }  // namespace
 }  // namespace sonvel
