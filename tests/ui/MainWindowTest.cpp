@@ -324,7 +324,7 @@ TEST_F(MainWindowTest, WithoutAnOutputTheViewIsDrawnAndPlaySaysWhereToChooseOne)
   const QImage shown = window.noteView()->grab().toImage();
   EXPECT_EQ(shown.pixel(3, 100 - 32) & 0xFFFFFF, 0x204060u);
 
-  for (int id : {CMD_PLAY, CMD_RECORD}) {
+  for (CommandId id : {CommandId::Play, CommandId::Record}) {
     QStringList seen;
     whenModalOpens([&](QWidget* box) {
       ASSERT_NE(box, nullptr);
@@ -333,7 +333,7 @@ TEST_F(MainWindowTest, WithoutAnOutputTheViewIsDrawnAndPlaySaysWhereToChooseOne)
       box->close();
     });
     window.menuAction(id)->trigger();
-    EXPECT_TRUE(seen.contains("Sonvel Warning")) << id;
+    EXPECT_TRUE(seen.contains("Sonvel Warning")) << static_cast<int>(id);
     EXPECT_TRUE(seen.contains("No MIDI output is open. Choose one with Midi > Select Output."))
         << seen.join("|").toStdString();
     EXPECT_EQ(app.transport.playing, 0);
