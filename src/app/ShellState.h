@@ -23,7 +23,7 @@ struct ShellState {
   // Open takes it instead of asking.
   std::optional<std::string> chosenOpenPath;
   std::vector<std::string> recentFiles;  // File > Open Recent, newest first, at most eight
-  SettingsStore* settings = nullptr;  // the remembered choices; none in sonvel-cli
+  SettingsStore* settings = nullptr;     // the remembered choices; none in sonvel-cli
 };
 
 }  // namespace sonvel
