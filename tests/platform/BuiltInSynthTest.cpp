@@ -49,5 +49,27 @@ TEST(BuiltInSynth, AVelocityZeroNoteOnEndsTheNoteLikeANoteOff) {
   EXPECT_LT(renderRms(synth, 0.2), held / 100);
 }
 
+TEST(BuiltInSynth, ASoundFontLoadsAtOnceAndABadFileChangesNothing) {
+  const std::string font = findGmSoundFont();
+  ASSERT_FALSE(font.empty());
+  const std::string notAFont = std::string(SONVEL_TEST_DATA) + "/sample.mid";
+  BuiltInSynth synth;
+  ASSERT_TRUE(synth.openOffline());
+  EXPECT_FALSE(synth.setSoundFont(notAFont));
+  EXPECT_FALSE(synth.setSoundFont("/nonexistent/font.sf2"));
+  // The old font still sounds.
+  synth.send(0x643C90);
+  EXPECT_GT(renderRms(synth, 0.3), 0.001);
+  silenceAllChannels(synth);
+  renderRms(synth, 1.0);
+
+  // A good font (here the same file again) replaces the old one, which is dropped; the new
+  // one sounds at once.
+  EXPECT_TRUE(synth.setSoundFont(font));
+  synth.send(0x1EC0);
+  synth.send(0x643C90);
+  EXPECT_GT(renderRms(synth, 0.3), 0.001);
+}
+
 }  // namespace
 }  // namespace sonvel::test
