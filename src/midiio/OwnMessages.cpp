@@ -25,4 +25,9 @@ void LoggingOutput::send(uint32_t message) {
   inner_.send(message);
 }
 
+void LoggingOutput::sendAt(uint32_t message, uint64_t dueUs) {
+  log_.noteSent(message, clock_.nowMs());
+  inner_.sendAt(message, dueUs);
+}
+
 }  // namespace sonvel

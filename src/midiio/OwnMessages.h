@@ -41,6 +41,7 @@ class LoggingOutput : public MidiOutput {
       : inner_(inner), log_(log), clock_(clock) {}
   bool open() override { return inner_.open(); }
   void send(uint32_t message) override;
+  void sendAt(uint32_t message, uint64_t dueUs) override;
   void close() override { inner_.close(); }
   std::vector<std::string> outputNames() override { return inner_.outputNames(); }
   bool openNamed(const std::string& name) override { return inner_.openNamed(name); }

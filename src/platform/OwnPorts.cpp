@@ -106,6 +106,13 @@ void OwnPorts::sendVirtual(uint32_t message) {
   sendShortMessage(*alsaOut_, message);
 }
 
+void OwnPorts::sendVirtualAt(uint32_t message, uint64_t dueUs) {
+  jackOut_.sendAt(message, dueUs);
+  if (!alsaOut_) return;
+  std::lock_guard guard(alsaSendLock_);
+  sendShortMessage(*alsaOut_, message);
+}
+
 void OwnPorts::setServerLostHandler(std::function<void()> handler) {
   serverLost_ = std::move(handler);
 }

@@ -63,6 +63,8 @@ class OwnPorts {
 
   // Any thread: the message on every virtual output.
   void sendVirtual(uint32_t message);
+  // The same for a message that fell due at dueUs: JACK places it at that moment.
+  void sendVirtualAt(uint32_t message, uint64_t dueUs);
 
   // Called on a JACK thread when the server shuts down; it must only hand the news on.
   void setServerLostHandler(std::function<void()> handler);

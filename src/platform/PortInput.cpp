@@ -2,6 +2,8 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <cstdint>
+
 #include "midiio/TransportState.h"
 
 namespace sonvel {
@@ -69,7 +71,10 @@ bool PortInput::open(int device, MidiInputCallback callback) {
 }
 
 bool PortInput::openEntry(const Entry& entry) {
-  auto receive = [this](uint32_t message) { deliver(message); };
+  // A JACK message carries the moment of its own frame.
+  auto receive = [this](uint32_t message, uint64_t atUs) {
+    deliver(message, static_cast<uint32_t>(atUs / 1000));
+  };
   switch (entry.kind) {
     case Kind::Alsa:
       try {
@@ -183,13 +188,15 @@ void PortInput::deliverBytes(const std::vector<unsigned char>& bytes) {
   if (bytes.empty() || bytes.size() > 3) return;  // short messages only
   uint32_t message = 0;
   for (size_t i = 0; i < bytes.size(); ++i) message |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-  deliver(message);
+  deliver(message, clock_.nowMs());
 }
 
-void PortInput::deliver(uint32_t message) {
+void PortInput::deliver(uint32_t message, uint32_t atMs) {
   std::lock_guard guard(deliveryLock_);
   if (!started_ || !callback_) return;
-  callback_(MIM_DATA, message, clock_.nowMs() - startTime_);
+  // A message stamped just before start() counts as arriving at the start.
+  const uint32_t since = atMs - startTime_;
+  callback_(MIM_DATA, message, since > UINT32_MAX / 2 ? 0 : since);
 }
 
 }  // namespace sonvel

@@ -41,7 +41,8 @@ class PortInput : public MidiInput {
   bool openEntry(const Entry& entry);
   static void onAlsaMessage(double, std::vector<unsigned char>* bytes, void* self);
   void deliverBytes(const std::vector<unsigned char>& bytes);
-  void deliver(uint32_t message);  // any input thread
+  // Any input thread; atMs is the message's moment on the clock.
+  void deliver(uint32_t message, uint32_t atMs);
 
   const Clock& clock_;
   OwnPorts& ports_;

@@ -99,6 +99,10 @@ bool PortOutput::openEntry(const Entry& entry) {
 
 void PortOutput::send(uint32_t message) {
   std::lock_guard guard(sendLock_);
+  sendNow(message);
+}
+
+void PortOutput::sendNow(uint32_t message) {
   switch (kind_.load()) {
     case Kind::Synth:
       synth_.send(message);
@@ -113,6 +117,23 @@ void PortOutput::send(uint32_t message) {
       ports_.sendVirtual(message);
       break;
     case Kind::None:
+      break;
+  }
+}
+
+void PortOutput::sendAt(uint32_t message, uint64_t dueUs) {
+  std::lock_guard guard(sendLock_);
+  switch (kind_.load()) {
+    case Kind::Jack:
+      ports_.jackOut().sendAt(message, dueUs);
+      break;
+    case Kind::Virtual:
+      ports_.sendVirtualAt(message, dueUs);
+      break;
+    case Kind::Synth:
+    case Kind::Alsa:
+    case Kind::None:
+      sendNow(message);
       break;
   }
 }

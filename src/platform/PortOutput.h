@@ -27,6 +27,7 @@ class PortOutput : public MidiOutput {
   // audio output), the first MIDI output port.
   bool open() override;
   void send(uint32_t message) override;
+  void sendAt(uint32_t message, uint64_t dueUs) override;
   void close() override;
   std::vector<std::string> outputNames() override;
   bool openNamed(const std::string& name) override;
@@ -48,6 +49,7 @@ class PortOutput : public MidiOutput {
   bool openEntry(const Entry& entry);
   bool ensureAlsaLister();
   bool alsaPortPresent(const std::string& name);
+  void sendNow(uint32_t message);  // with sendLock_ held
 
   OwnPorts& ports_;
   BuiltInSynth synth_;
