@@ -7,6 +7,7 @@ namespace sonvel {
 AppState::AppState(int32_t capacity) : store(capacity) {
   initDrumBank(drumBank, timing);
   startFreshHistory(*this);
+  beginDocument(*this, "");
 }
 
 }  // namespace sonvel

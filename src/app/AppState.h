@@ -2,6 +2,7 @@
 
 #include "app/DrumEditorState.h"
 #include "app/ShellState.h"
+#include "app/SongDocument.h"
 #include "app/ViewState.h"
 #include "drums/DrumBank.h"
 #include "midiio/MidiEngine.h"
@@ -30,6 +31,7 @@ struct AppState {
   TransportState transport;
   MidiEngine engine;  // the ports and the player's and recorder's runtime
   ShellState shell;   // remembered paths, the random sequence, the Volume Pattern sliders
+  DocumentState document;  // the song's file and whether it changed since
 };
 
 }  // namespace sonvel

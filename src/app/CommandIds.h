@@ -13,6 +13,7 @@ enum class CommandId : int {
   // File
   New = 32771,
   Open = 32772,
+  Save = 32773,
   SaveAs = 32774,
   ExportAudio = 32870,
   Exit = 105,

@@ -13,6 +13,7 @@
 #include "app/OpenCommand.h"
 #include "app/RecentFiles.h"
 #include "app/SaveCommand.h"
+#include "app/SongDocument.h"
 #include "app/TransportCommands.h"
 #include "app/UndoSteps.h"
 #include "app/UserInterface.h"
@@ -122,13 +123,15 @@ void applySlide(AppState& app, UserInterface& ui, int32_t value) {
 
 // 3. The other commands ----------------------------------------------------------------------
 
-// A new, empty song on the default grid, with a fresh undo history. The current channel, the
-// programs, the view and the selection rectangle stay.
+// A new, empty song on the default grid with a fresh undo history, once unsaved changes are
+// settled. The current channel, the programs, the view and the selection rectangle stay.
 void runNew(AppState& app, UserInterface& ui) {
+  if (!settleUnsavedChanges(app, ui)) return;
   app.timing = SongTiming{};
   resetSong(app.store);
   clearDrumBank(app.drumBank, app.timing);
   startFreshHistory(app);
+  markSongSaved(app, ui, "");
   ui.refreshChannelPicker();
 }
 
@@ -145,8 +148,11 @@ void runOpen(AppState& app, UserInterface& ui) {
   }
 }
 
+void runSave(AppState& app, UserInterface& ui) {
+  saveCommand(app, ui);
+}
 void runSaveAs(AppState& app, UserInterface& ui) {
-  saveAsCommand(app, ui, app.shell.lastSavePath);
+  saveAsDocument(app, ui);
 }
 
 // File > Open Recent: Open with the listed path already chosen. An entry without a file does
@@ -336,6 +342,7 @@ constexpr CommandRow COMMAND_TABLE[] = {
     // File
     {CommandId::New, runNew, Repaint::View},
     {CommandId::Open, runOpen, Repaint::View},
+    {CommandId::Save, runSave, Repaint::None},
     {CommandId::OpenRecent1, runOpenRecent<0>, Repaint::View},
     {CommandId::OpenRecent2, runOpenRecent<1>, Repaint::View},
     {CommandId::OpenRecent3, runOpenRecent<2>, Repaint::View},
@@ -441,6 +448,7 @@ void dispatchCommand(AppState& app, UserInterface& ui, CommandId id, int notific
     } else {
       instrumentPicked(app, ui, selectedIndex);
       closeUndoStep(app);
+      refreshSongStatus(app, ui);
     }
     return;
   }
@@ -451,6 +459,7 @@ void dispatchCommand(AppState& app, UserInterface& ui, CommandId id, int notific
   // Any command may have changed the song; rebuilding the note ends once more costs little.
   markSongChanged(app.view, app.store, app.timing);
   if (row->repaint == Repaint::View) ui.repaintView();
+  refreshSongStatus(app, ui);
 }
 
 }  // namespace sonvel

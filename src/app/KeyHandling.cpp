@@ -4,6 +4,7 @@
 
 #include "app/LyricCommands.h"
 #include "app/UndoSteps.h"
+#include "app/SongDocument.h"
 #include "edit/Clipboard.h"
 #include "edit/KeyboardEdits.h"
 
@@ -122,6 +123,7 @@ void keyPressed(AppState& app, UserInterface& ui, HeldKeyNotes& held, const KeyS
   if (stroke.ctrl || repaint) closeUndoStep(app);
   markSongChanged(app.view, app.store, app.timing);
   if (repaint) ui.repaintView();
+  refreshSongStatus(app, ui);
 }
 
 void keyReleased(AppState& app, HeldKeyNotes& held, const KeyStroke& stroke) {

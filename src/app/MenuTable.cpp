@@ -34,6 +34,7 @@ constexpr MenuItem OPEN_RECENT_MENU[] = {
 constexpr MenuItem FILE_MENU[] = {
     item("&New ...", CommandId::New),
     item("&Open ...", CommandId::Open),
+    item("&Save", CommandId::Save),
     submenu("Open &Recent", OPEN_RECENT_MENU),
     item("Save &as ...", CommandId::SaveAs),
     item("&Export Audio ...", CommandId::ExportAudio),

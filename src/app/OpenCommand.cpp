@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "app/SongDocument.h"
 #include "app/UndoSteps.h"
-
 #include "drums/DrumPatternSong.h"
 
 namespace sonvel {
@@ -40,14 +40,21 @@ ReadStatus openSong(AppState& state, MessageSink& messages, const std::string& p
   return outcome.status;
 }
 
-void openCommand(AppState& state, UserInterface& ui) {
-  std::optional<std::string> path = std::exchange(state.shell.chosenOpenPath, std::nullopt);
-  if (!path) path = ui.choosePath(openFileRequest(state.shell.lastOpenPath));
-  if (!path) return;
-  state.shell.lastOpenPath = *path;
-  state.shell.lastOpenRead = openSong(state, ui, *path) == ReadStatus::Read;
+void openChosenPath(AppState& state, UserInterface& ui, const std::string& path) {
+  state.shell.lastOpenPath = path;
+  state.shell.lastOpenRead = openSong(state, ui, path) == ReadStatus::Read;
   // Read or refused, the song was replaced: its history starts here.
   startFreshHistory(state);
+  markSongSaved(state, ui, state.shell.lastOpenRead ? path : std::string());
+}
+
+void openCommand(AppState& state, UserInterface& ui) {
+  // A dropped file or a recent one was chosen already; the question still guards it.
+  std::optional<std::string> path = std::exchange(state.shell.chosenOpenPath, std::nullopt);
+  if (!settleUnsavedChanges(state, ui)) return;
+  if (!path) path = ui.choosePath(openFileRequest(state.shell.lastOpenPath));
+  if (!path) return;
+  openChosenPath(state, ui, *path);
 }
 
 }  // namespace sonvel

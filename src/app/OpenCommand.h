@@ -18,9 +18,15 @@ FileDialogRequest openFileRequest(const std::string& lastOpenPath);
 // empty. The caller refreshes the selection, the pickers and the view.
 ReadStatus openSong(AppState& state, MessageSink& messages, const std::string& path);
 
-// File > Open: asks for a path from the remembered one (or takes shell.chosenOpenPath, when
-// set, without asking) and, if one is chosen, remembers it,
-// opens it and notes whether the file was read. What follows whether or not a file was chosen
+// Opens a chosen path as File > Open does: remembers it, opens it and notes whether the file
+// was read. A file that was read becomes the song's file; one that read nothing leaves an empty
+// song without a file (so Save can never write that empty song over the previous file).
+// Unsaved changes must be settled first (settleUnsavedChanges).
+void openChosenPath(AppState& state, UserInterface& ui, const std::string& path);
+
+// File > Open: settles unsaved changes, then asks for a path from the remembered one (or takes
+// shell.chosenOpenPath, when set, without asking) and, if one is chosen, opens it
+// (openChosenPath). What follows whether or not a file was chosen
 // (selection rebuild, picker refresh, repaint) is the dispatcher's.
 void openCommand(AppState& state, UserInterface& ui);
 

@@ -13,11 +13,15 @@ FileDialogRequest saveFileRequest(const std::string& lastSavePath) {
   return request;
 }
 
-void saveAsCommand(AppState& state, UserInterface& ui, std::string& lastSavePath) {
+std::optional<std::string> saveAsCommand(AppState& state, UserInterface& ui,
+                                         std::string& lastSavePath) {
   const std::optional<std::string> path = ui.choosePath(saveFileRequest(lastSavePath));
-  if (!path) return;
+  if (!path) return std::nullopt;
   lastSavePath = *path;
-  writeMidiFile(*path, state.store, state.timing, state.channelPrograms, ui);
+  if (!writeMidiFile(*path, state.store, state.timing, state.channelPrograms, ui)) {
+    return std::nullopt;
+  }
+  return path;
 }
 
 }  // namespace sonvel

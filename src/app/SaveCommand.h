@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/AppState.h"
@@ -12,7 +13,7 @@ namespace sonvel {
 FileDialogRequest saveFileRequest(const std::string& lastSavePath);
 
 // File > Save as: asks for a path and, if one is chosen, remembers it and writes the song
-// there (writeMidiFile). No repaint.
-void saveAsCommand(AppState& state, UserInterface& ui, std::string& lastSavePath);
+// there (writeMidiFile). Returns the path written, nothing when cancelled or failed. No repaint.
+std::optional<std::string> saveAsCommand(AppState& state, UserInterface& ui, std::string& lastSavePath);
 
 }  // namespace sonvel

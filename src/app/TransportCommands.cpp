@@ -6,6 +6,7 @@
 #include "app/CommandIds.h"
 #include "app/DeviceCommands.h"
 #include "app/UndoSteps.h"
+#include "app/SongDocument.h"
 #include "app/UserInterface.h"
 #include "drums/DrumPatternSong.h"
 #include "edit/Clipboard.h"
@@ -90,6 +91,11 @@ void auditionPatternSong(AppState& app, UserInterface& ui) {
   startPlayer(app);
 }
 
+bool mayCloseSong(AppState& app, UserInterface& ui) {
+  stopPlaybackNow(app);
+  return settleUnsavedChanges(app, ui);
+}
+
 void finishPlayback(AppState& app, UserInterface& ui) {
   const bool recorded = app.transport.recording != 0;
   if (recorded) keepOrDiscardRecording(app, ui);
@@ -97,6 +103,7 @@ void finishPlayback(AppState& app, UserInterface& ui) {
   markSongChanged(app.view, app.store, app.timing);
   if (recorded) resumeLiveInput(app.engine);
   ui.repaintView();
+  refreshSongStatus(app, ui);
 }
 
 }  // namespace sonvel

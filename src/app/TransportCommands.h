@@ -23,6 +23,10 @@ void stopSong(AppState& app, UserInterface& ui);
 // playing; without an output it says so, as Play does.
 void auditionPatternSong(AppState& app, UserInterface& ui);
 
+// Exit and the main window's close box: stops playback (a recording asks whether to keep it
+// first), then settles unsaved changes. True when the window may close.
+bool mayCloseSong(AppState& app, UserInterface& ui);
+
 // The UI-thread end of playback: the keep-or-discard question of a recording that captured
 // something, then recording is cleared and the view repainted.
 void finishPlayback(AppState& app, UserInterface& ui);

@@ -36,12 +36,18 @@ struct AudioExportChoice {
 // Work that reports how far it is and stops when its progress callback returns false.
 using ProgressWork = std::function<RenderOutcome(const RenderProgress& progress)>;
 
+// The answer to "Save changes to NAME?".
+enum class SaveChangesAnswer { Save, Discard, Cancel };
+
 // What the core needs from the person at the screen. The Qt layer implements it with real
 // widgets, sonvel-cli with a script, tests with recorded answers. UI thread only.
 class UserInterface : public MessageSink {
  public:
-  // A Yes/No question; true for Yes.
+  // A Yes/No question; true for Yes. Only Yes or No answers it: Escape and the close box do
+  // nothing, so a reflex never throws away what the question guards.
   virtual bool askYesNo(const std::string& text, const std::string& caption) = 0;
+  // "Save changes to NAME?" with Save, Discard and Cancel; Escape and closing it are Cancel.
+  virtual SaveChangesAnswer askSaveChanges(const std::string& songName) = 0;
   // The chosen path, or nothing when cancelled.
   virtual std::optional<std::string> choosePath(const FileDialogRequest& request) = 0;
 
@@ -88,6 +94,8 @@ class UserInterface : public MessageSink {
   virtual void setMenuCheck(CommandId commandId, bool checked) = 0;
   // Give the keyboard focus back to the main window.
   virtual void focusMainWindow() = 0;
+  // The main window's title.
+  virtual void showTitle(const std::string& title) = 0;
 };
 
 }  // namespace sonvel

@@ -13,6 +13,8 @@
 //                                  line; a file dialog: the path; Volume Pattern: 32 positions
 //                                  1-127; Drum Edit: the song pattern; Select Input: the device
 //                                  number; a Yes/No question: "yes"
+//   changes save|discard|cancel    the answer to every later "Save changes to NAME?" question
+//                                  (New and Open of a changed song); discard until set
 //   dump                           the state as one JSON object on one line
 //
 // Paths are relative to the script's folder. An unknown or malformed line stops the script
@@ -95,6 +97,7 @@ class ScriptRunner {
     if (parts.word == "program") return picker(CommandId::InstrumentPicker, parts.rest, 127);
     if (parts.word == "select") return select(parts.rest);
     if (parts.word == "command") return command(parts.rest);
+    if (parts.word == "changes") return changes(parts.rest);
     if (parts.word == "dump" && parts.rest.empty()) return dump();
     return "unknown line";
   }
@@ -156,6 +159,19 @@ class ScriptRunner {
     std::optional<std::string> answer;
     if (!parts.rest.empty()) answer = parts.rest;
     return dispatch(*id, std::move(answer));
+  }
+
+  std::string changes(const std::string& answer) {
+    if (answer == "save") {
+      ui_.setSaveChangesAnswer(SaveChangesAnswer::Save);
+    } else if (answer == "discard") {
+      ui_.setSaveChangesAnswer(SaveChangesAnswer::Discard);
+    } else if (answer == "cancel") {
+      ui_.setSaveChangesAnswer(SaveChangesAnswer::Cancel);
+    } else {
+      return "expected save, discard or cancel";
+    }
+    return {};
   }
 
   std::string dump() {

@@ -23,6 +23,10 @@ class ScriptedUserInterface : public UserInterface {
   // Why the answer did not fit the dialog that took it (that dialog was cancelled), or empty.
   const std::string& answerError() const { return answerError_; }
 
+  // The answer to every later "Save changes" question; Discard until a script sets another, so
+  // a script that edits and then opens or starts a new song goes on as it always has.
+  void setSaveChangesAnswer(SaveChangesAnswer answer) { saveChangesAnswer_ = answer; }
+
   // A script path: relative ones are taken from the script's folder.
   std::string resolvePath(const std::string& path) const;
 
@@ -30,6 +34,7 @@ class ScriptedUserInterface : public UserInterface {
 
   void showMessage(const UserMessage& message) override;
   bool askYesNo(const std::string& text, const std::string& caption) override;
+  SaveChangesAnswer askSaveChanges(const std::string&) override { return saveChangesAnswer_; }
   std::optional<std::string> choosePath(const FileDialogRequest& request) override;
   std::optional<int32_t> askValue(const ValueDialogSetup& setup) override;
   bool askStepPattern(std::array<uint8_t, 32>& stepPattern) override;
@@ -50,6 +55,7 @@ class ScriptedUserInterface : public UserInterface {
   void refreshInstrumentPicker() override {}
   void setMenuCheck(CommandId, bool) override {}
   void focusMainWindow() override {}
+  void showTitle(const std::string&) override {}
 
  private:
   // The answer, once; nothing when there is none, it was taken, or it is "cancel".
@@ -59,6 +65,7 @@ class ScriptedUserInterface : public UserInterface {
   std::filesystem::path scriptFolder_;
   std::optional<std::string> answer_;
   std::string answerError_;
+  SaveChangesAnswer saveChangesAnswer_ = SaveChangesAnswer::Discard;
 };
 
 }  // namespace sonvel::cli

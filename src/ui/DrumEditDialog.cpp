@@ -9,6 +9,7 @@
 #include "app/DrumEditor.h"
 #include "data/NameTables.h"
 #include "ui/DialogUnits.h"
+#include "ui/Pickers.h"
 #include "ui/QtUserInterface.h"
 
 // Contents
@@ -71,6 +72,7 @@ void DrumEditDialog::buildControls() {
   instrumentPicker_ = new QComboBox(this);
   tagControl(instrumentPicker_, 1032, "instrumentPicker");
   place(instrumentPicker_, 252, 7, 110, 13);
+  dropListBelowBox(instrumentPicker_);
   instrumentPicker_->setMaxVisibleItems(14);
   for (int row = 0; row < DRUM_KEY_COUNT; ++row) {
     instrumentPicker_->addItem(QString::fromLatin1(drumNames[static_cast<size_t>(row)].data()),
@@ -82,6 +84,7 @@ void DrumEditDialog::buildControls() {
   patternPicker_ = new QComboBox(this);
   tagControl(patternPicker_, 1033, "patternPicker");
   place(patternPicker_, 39, 7, 48, 13);
+  dropListBelowBox(patternPicker_);
   patternPicker_->setMaxVisibleItems(10);
   for (int n = 0; n < DRUM_PATTERNS; ++n) {
     patternPicker_->addItem(QString(QChar::fromLatin1(PATTERN_CHARACTERS[n])));

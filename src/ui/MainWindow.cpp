@@ -36,9 +36,12 @@
 #include "app/Mouse.h"
 #include "app/RecentFiles.h"
 #include "app/Shortcuts.h"
+#include "app/SongDocument.h"
+#include "app/TransportCommands.h"
 #include "app/UserInterface.h"
 #include "data/NameTables.h"
 #include "midiio/Player.h"
+#include "ui/Pickers.h"
 
 // Contents
 //   1. the note view widget
@@ -90,12 +93,6 @@ void showInactiveItemsUngreyed(QMenu* menu) {
   palette.setColor(QPalette::Disabled, QPalette::Light,
                    palette.color(QPalette::Active, QPalette::Light));
   menu->setPalette(palette);
-}
-
-// A picker's list opens below its box and shows at most its visible-item count, scrolling the
-// rest; some styles would otherwise open a screen-high list over the box and ignore the count.
-void dropListBelowBox(QComboBox* picker) {
-  picker->setStyleSheet("QComboBox { combobox-popup: 0; }");
 }
 
 bool isMiddleButtonEvent(const QEvent* event) {
@@ -524,7 +521,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() == Qt::LeftButton) endDrag(app_, ui_);
-      if (mouse->button() == Qt::RightButton) rightButtonChanged(app_, false);
+      if (mouse->button() == Qt::RightButton) {
+        rightButtonChanged(app_, false);
+        refreshSongStatus(app_, ui_);  // the end of a velocity drag
+      }
       return true;
     }
     case QEvent::MouseMove: {
@@ -614,7 +614,13 @@ void MainWindow::playbackFrame() {
 // ---------------------------------------------------------------------------------------------
 // 6. Shut-down
 
+// Exit and the close box: a running recording is kept or discarded first, then a changed song
+// asks whether to save it; Cancel there leaves the window open and everything as it was.
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!shutDown_ && !mayCloseSong(app_, ui_)) {
+    event->ignore();
+    return;
+  }
   shutDown();
   event->accept();
 }

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "ui/MainWindow.h"
 
@@ -41,9 +42,31 @@ bool QtUserInterface::askYesNo(const std::string& text, const std::string& capti
   box.setIcon(QMessageBox::Question);
   box.setWindowTitle(QString::fromStdString(caption));
   box.setText(QString::fromStdString(text));
-  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-  box.setDefaultButton(QMessageBox::Yes);
-  return box.exec() == QMessageBox::Yes;
+  // Neither button has a rejecting role, so the box finds no escape button: Escape and the
+  // close box do nothing and only a click (or a mnemonic) answers.
+  QPushButton* yes = box.addButton("&Yes", QMessageBox::YesRole);
+  box.addButton("&No", QMessageBox::ActionRole);
+  box.setDefaultButton(yes);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+SaveChangesAnswer QtUserInterface::askSaveChanges(const std::string& songName) {
+  QMessageBox box(dialogParent());
+  box.setIcon(QMessageBox::Warning);
+  box.setWindowTitle("Sonvel");
+  box.setText(QString("Save changes to %1?").arg(QString::fromStdString(songName)));
+  box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveChangesAnswer::Save;
+    case QMessageBox::Discard:
+      return SaveChangesAnswer::Discard;
+    default:
+      return SaveChangesAnswer::Cancel;  // Cancel, Escape or the close box
+  }
 }
 
 std::optional<std::string> QtUserInterface::choosePath(const FileDialogRequest& request) {
@@ -105,6 +128,10 @@ void QtUserInterface::showStatus(const std::string& text) {
 
 void QtUserInterface::focusMainWindow() {
   if (window_) window_->focusMainWindow();
+}
+
+void QtUserInterface::showTitle(const std::string& title) {
+  if (window_) window_->setWindowTitle(QString::fromStdString(title));
 }
 
 }  // namespace sonvel

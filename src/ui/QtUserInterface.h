@@ -27,6 +27,7 @@ class QtUserInterface : public UserInterface {
   // The one place where a message box is shown: exact text, caption and icon, an OK button.
   void showMessage(const UserMessage& message) override;
   bool askYesNo(const std::string& text, const std::string& caption) override;
+  SaveChangesAnswer askSaveChanges(const std::string& songName) override;
   std::optional<std::string> choosePath(const FileDialogRequest& request) override;
   // ExportAudioDialog.cpp and ProgressDialog.cpp.
   std::optional<AudioExportChoice> chooseAudioExport(const FileDialogRequest& request) override;
@@ -53,6 +54,7 @@ class QtUserInterface : public UserInterface {
   void refreshInstrumentPicker() override;
   void setMenuCheck(CommandId commandId, bool checked) override;
   void focusMainWindow() override;
+  void showTitle(const std::string& title) override;
 
  private:
   MainWindow* window_ = nullptr;

@@ -1,10 +1,13 @@
 // The program: start-up in order, the message loop, and shut-down when the window closes.
 
 #include <QApplication>
+#include <QTimer>
 
 #include "app/AppState.h"
 #include "app/Commands.h"
 #include "app/DeviceCommands.h"
+#include "app/Recovery.h"
+#include "app/SongDocument.h"
 #include "midiio/OwnMessages.h"
 #include "platform/PlatformDevices.h"
 #include "platform/SystemMessages.h"
@@ -64,6 +67,17 @@ int main(int argc, char** argv) {
   wireDevices(devices, output, app, ui, uiPost);
   sonvel::startUpMidiDevices(app, ui);
 
+  // Recovery copies: after the device messages, a copy left by a program that is gone is
+  // offered; from then on a changed song is copied at every interval and a saved or discarded
+  // one loses its copy.
+  sonvel::RecoveryCopies recovery(sonvel::recoveryFolder());
+  recovery.start();
+  sonvel::offerRecovery(app, ui, recovery);
+  app.document.onSongSettled = [&recovery] { recovery.remove(); };
+  QTimer autosave;
+  QObject::connect(&autosave, &QTimer::timeout, [&app, &recovery] { recovery.tick(app); });
+  autosave.start(sonvel::autosaveInterval());
+
   // The keyboard: its note table and the application-wide key filter.
   sonvel::installKeyHandling(app, ui, window);
 
@@ -74,6 +88,9 @@ int main(int argc, char** argv) {
   }
   window.show();
   const int code = application.exec();
+  autosave.stop();
+  app.document.onSongSettled = nullptr;
+  recovery.close();  // the window closed with the song saved or its changes discarded
   ui.attach(nullptr);
   return code;
 }

@@ -112,6 +112,7 @@ TEST_F(Dispatch, NewEmptiesTheSongKeepsChannelProgramsAndSelectionAndStartsAFres
   app.view.zoomed = 1;
   app.view.scrollStep = 64;
 
+  ui.saveChangesAnswers.push_back(SaveChangesAnswer::Discard);
   run(CommandId::New);
 
   EXPECT_EQ(app.store.songEvents.count, 0);
@@ -144,6 +145,7 @@ TEST_F(Dispatch, NewKeepsTheScrollPositionOnlyWithinTheNewRange) {
   for (const auto& [before, after] : {std::pair{5000, 4096}, std::pair{4000, 4000}}) {
     test::fill(app.store.songEvents, "0:90 3C 40, 900000:80 3C 00");
     app.view.scrollStep = before;
+    ui.saveChangesAnswers.push_back(SaveChangesAnswer::Discard);
     run(CommandId::New);
     EXPECT_EQ(app.view.scrollStep, after) << before;
   }

@@ -18,6 +18,11 @@ bool FakeUserInterface::askYesNo(const std::string& text, const std::string& cap
   return next(yesNoAnswers, false);
 }
 
+SaveChangesAnswer FakeUserInterface::askSaveChanges(const std::string& songName) {
+  saveChangesQuestions.push_back(songName);
+  return next(saveChangesAnswers, SaveChangesAnswer::Cancel);
+}
+
 std::optional<std::string> FakeUserInterface::choosePath(const FileDialogRequest& request) {
   fileDialogs.push_back(request);
   return next(pathAnswers, std::optional<std::string>());

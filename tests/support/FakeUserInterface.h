@@ -23,11 +23,14 @@ class FakeUserInterface : public UserInterface {
   std::deque<std::optional<std::string>> textAnswers;
   std::deque<std::optional<int16_t>> inputDeviceAnswers;
   std::deque<std::optional<int>> outputDeviceAnswers;
+  std::deque<SaveChangesAnswer> saveChangesAnswers;
   std::function<void(DrumEditSession&)> drumEditAction;  // what the user does in Drum Edit
 
   // What was shown or requested.
   std::vector<UserMessage> messages;
   std::vector<std::string> questions;
+  std::vector<std::string> saveChangesQuestions;  // the song name each one named
+  std::string title;                              // the window title last shown
   std::vector<FileDialogRequest> fileDialogs;
   std::vector<const ValueDialogSetup*> valueDialogs;  // valid only during the call
   std::vector<std::string> textDialogTitles;
@@ -49,6 +52,7 @@ class FakeUserInterface : public UserInterface {
 
   void showMessage(const UserMessage& message) override { messages.push_back(message); }
   bool askYesNo(const std::string& text, const std::string& caption) override;
+  SaveChangesAnswer askSaveChanges(const std::string& songName) override;
   std::optional<std::string> choosePath(const FileDialogRequest& request) override;
   std::optional<int32_t> askValue(const ValueDialogSetup& setup) override;
   bool askStepPattern(std::array<uint8_t, 32>& stepPattern) override;
@@ -69,6 +73,7 @@ class FakeUserInterface : public UserInterface {
   void refreshInstrumentPicker() override { ++instrumentPickerRefreshes; }
   void setMenuCheck(CommandId commandId, bool checked) override { menuChecks[commandId] = checked; }
   void focusMainWindow() override { ++focusRequests; }
+  void showTitle(const std::string& shown) override { title = shown; }
 };
 
 }  // namespace sonvel::test

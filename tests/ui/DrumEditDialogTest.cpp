@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -98,6 +99,27 @@ TEST_F(DrumEditDialogTest, ControlsSitAtTheirTemplatePlaces) {
   EXPECT_EQ(patterns->currentIndex(), -1) << "nothing chosen yet";
   EXPECT_EQ(dialog.stepSlider(0)->minimum(), 0);
   EXPECT_EQ(dialog.stepSlider(0)->maximum(), 127);
+}
+
+// Open, each list drops below its box and shows its visible-item count, scrolling the rest.
+TEST_F(DrumEditDialogTest, PickerListsDropBelowTheirBoxesAndScroll) {
+  DrumEditSession session(app, ui);
+  DrumEditDialog dialog(session, nullptr);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  for (const char* name : {"instrumentPicker", "patternPicker"}) {
+    auto* picker = control<QComboBox>(dialog, name);
+    ASSERT_NE(picker, nullptr);
+    picker->showPopup();
+    QWidget* list = picker->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list)) << name;
+    const QPoint listTop = list->mapToGlobal(QPoint(0, 0));
+    EXPECT_GE(listTop.y(), picker->mapToGlobal(QPoint(0, picker->height())).y() - 1) << name;
+    const int rowHeight = picker->view()->sizeHintForRow(0);
+    EXPECT_LE(list->height(), rowHeight * (picker->maxVisibleItems() + 1)) << name;
+    EXPECT_TRUE(picker->view()->verticalScrollBar()->isVisible()) << name;
+    picker->hidePopup();
+  }
 }
 
 TEST_F(DrumEditDialogTest, StepSlidersMoveOnlyByTheirThumbs) {

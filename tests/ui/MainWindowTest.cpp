@@ -381,14 +381,24 @@ TEST_F(MainWindowTest, AboutBoxAndMessageBoxesShowTheirTexts) {
   EXPECT_EQ(caption, "Sonvel Warning");
   EXPECT_EQ(text, "No MIDI input devices found. Use PC keyboard.");
 
-  bool answer = true;
-  whenModalOpens([](QWidget* widget) {
-    auto* box = qobject_cast<QMessageBox*>(widget);
-    ASSERT_NE(box, nullptr);
-    box->button(QMessageBox::No)->click();
-  });
-  answer = ui.askYesNo("Do you want to keep the recording?", "Done Recording");
-  EXPECT_FALSE(answer);
+  // The Yes/No question takes only Yes or No: Escape and the close box leave it open.
+  for (const char* button : {"&No", "&Yes"}) {
+    bool stillOpen = false;
+    whenModalOpens([&](QWidget* widget) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->windowTitle(), "Done Recording");
+      QTest::keyClick(box, Qt::Key_Escape);
+      box->close();
+      stillOpen = box->isVisible();
+      for (QAbstractButton* choice : box->buttons()) {
+        if (choice->text() == button) choice->click();
+      }
+    });
+    const bool answer = ui.askYesNo("Do you want to keep the recording?", "Done Recording");
+    EXPECT_TRUE(stillOpen) << button;
+    EXPECT_EQ(answer, QString(button) == "&Yes");
+  }
 }
 
 // The names a file dialog lists, once it has listed at least `atLeast` of them (or waited 3 s).
