@@ -62,6 +62,11 @@ bool inTable(int key) {
   return key >= 0 && key < 256;
 }
 
+void sendKeyboardNoteLive(MidiEngine& engine, int16_t currentChannel, uint32_t message) {
+  if (engine.output == nullptr || !engine.outputOpen) return;
+  engine.output->send((message & 0x7FFFF0u) | (static_cast<uint32_t>(currentChannel) & 0x0Fu));
+}
+
 }  // namespace
 
 void initKeyboardTable(TransportState& transport) {
@@ -98,6 +103,7 @@ void startKeyNote(MidiEngine& engine, TransportState& transport, EventStore& sto
   if (!inTable(key)) return;
   const int note = keyboardNote(transport, key);
   held.note[static_cast<size_t>(key)] = static_cast<uint8_t>(note);
+  held.take[static_cast<size_t>(key)] = transport.recording ? transport.recordingNumber : 0;
   if (note == 0) return;
   playKeyboardNote(engine, transport, store, currentChannel, note, transport.keyboardVelocity, 0x90,
                    time);
@@ -107,8 +113,13 @@ void endKeyNote(MidiEngine& engine, TransportState& transport, EventStore& store
                 HeldKeyNotes& held, int16_t currentChannel, int key, uint32_t time) {
   if (!inTable(key)) return;
   const int note = std::exchange(held.note[static_cast<size_t>(key)], uint8_t{0});
+  const uint32_t take = std::exchange(held.take[static_cast<size_t>(key)], 0u);
   if (note == 0) return;
-  playKeyboardNote(engine, transport, store, currentChannel, note, 0, 0x80, time);
+  if (transport.recording && take == transport.recordingNumber) {
+    playKeyboardNote(engine, transport, store, currentChannel, note, 0, 0x80, time);
+  } else {
+    sendKeyboardNoteLive(engine, currentChannel, packMessage(0x80, static_cast<uint32_t>(note), 0));
+  }
 }
 
 void playKeyboardNote(MidiEngine& engine, TransportState& transport, EventStore& store,
@@ -120,8 +131,7 @@ void playKeyboardNote(MidiEngine& engine, TransportState& transport, EventStore&
     recordShortMessage(engine, transport, store.insertBuffer, MIM_DATA, message, time);
     return;
   }
-  if (engine.output == nullptr || !engine.outputOpen) return;
-  engine.output->send((message & 0x7FFFF0u) | (static_cast<uint32_t>(currentChannel) & 0x0Fu));
+  sendKeyboardNoteLive(engine, currentChannel, message);
 }
 
 }  // namespace sonvel

@@ -30,8 +30,11 @@ inline constexpr int OCTAVE_SHIFT_LIMIT = 24;  // semitones either way
 // PageUp or PageDown changed the octave while it was held (otherwise the first note would
 // sound on and a recording would get the end of another key), and a key that started no note
 // (pressed with Ctrl held) sends no note-off.
+// A key held when a recording starts ends its note outside the recording: take holds the
+// recording (TransportState::recordingNumber) each note went into, 0 for a note played live.
 struct HeldKeyNotes {
   std::array<uint8_t, 256> note{};
+  std::array<uint32_t, 256> take{};
 };
 
 // Program start: clears every keyDown entry and fills keyNote: the bottom letter row plays 36
@@ -56,7 +59,8 @@ bool shiftOctave(TransportState& transport, int key);
 void startKeyNote(MidiEngine& engine, TransportState& transport, EventStore& store,
                   HeldKeyNotes& held, int16_t currentChannel, int key, uint32_t time);
 // Key-up: the note-off (velocity 0) of the note the key started, which is then forgotten.
-// Nothing when the key started no note.
+// Nothing when the key started no note. It is recorded only when its note-on went into the
+// running recording; otherwise it is sent at once on currentChannel, so that no note sticks.
 void endKeyNote(MidiEngine& engine, TransportState& transport, EventStore& store,
                 HeldKeyNotes& held, int16_t currentChannel, int key, uint32_t time);
 

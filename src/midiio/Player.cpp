@@ -99,6 +99,7 @@ TickWait playbackTick(MidiEngine& engine, TransportState& transport, uint64_t cl
 }
 
 void endPlayback(MidiEngine& engine, TransportState& transport) {
+  transport.recordStopTime = engine.clock->nowMs() - transport.baseTime;
   if (transport.recording && transport.inputDevice != PC_KEYBOARD_INPUT && engine.openInput >= 0) {
     engine.input->stop();
   }

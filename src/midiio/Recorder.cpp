@@ -1,5 +1,9 @@
 #include "midiio/Recorder.h"
 
+#include <algorithm>
+#include <array>
+#include <climits>
+
 namespace sonvel {
 
 void startRecording(MidiEngine& engine, TransportState& transport, EventStore& store,
@@ -10,12 +14,11 @@ void startRecording(MidiEngine& engine, TransportState& transport, EventStore& s
   }
   transport.lastMouseEventTime = 0;
   transport.recordChannel = static_cast<int16_t>(currentChannel & 0x0F);
-  if (transport.inputDevice != PC_KEYBOARD_INPUT) {
+  ++transport.recordingNumber;
+  if (transport.inputDevice != PC_KEYBOARD_INPUT && engine.openInput >= 0) {
     // The port runs for live playing already; starting it again makes its time stamps count
     // from the recording's start. Until recording is set, what arrives is played live.
-    if (engine.openInput >= 0) engine.input->start();
-  } else {
-    transport.keyDown.fill(0);
+    engine.input->start();
   }
   transport.recording = 1;
 }
@@ -65,7 +68,31 @@ void alignRecordingToGrid(EventArray& insertBuffer, int32_t msPerStep) {
   for (TimedMessage& event : insertBuffer) event.time = snapToGrid(event.time, msPerStep);
 }
 
+void endHeldNotes(EventArray& insertBuffer, uint32_t stopTime) {
+  // Open note-ons per channel and key, in recording order.
+  std::array<int32_t, 16 * 128> open{};
+  int32_t last = 0;
+  for (const TimedMessage& event : insertBuffer) {
+    last = std::max(last, event.time);
+    const size_t slot =
+        static_cast<size_t>(channelOf(event.message) * 128 + (data1Of(event.message) & 0x7F));
+    if (isSoundingNoteOn(event.message)) {
+      ++open[slot];
+    } else if (isNoteEnd(event.message) && open[slot] > 0) {
+      --open[slot];
+    }
+  }
+  const int32_t at = std::max(last, static_cast<int32_t>(std::min<uint32_t>(stopTime, INT32_MAX)));
+  for (size_t slot = 0; slot < open.size(); ++slot) {
+    if (open[slot] == 0 || insertBuffer.count >= insertBuffer.capacity()) continue;
+    const auto channel = static_cast<uint32_t>(slot / 128);
+    const auto key = static_cast<uint32_t>(slot % 128);
+    insertBuffer[insertBuffer.count++] = {at, packMessage(0x80u + channel, key, 0)};
+  }
+}
+
 bool keepRecording(EventStore& store, const TransportState& transport, const SongTiming& timing) {
+  endHeldNotes(store.insertBuffer, transport.recordStopTime);
   if (!mergeFits(store)) return false;
   if (transport.alignRecording) alignRecordingToGrid(store.insertBuffer, timing.msPerStep);
   return mergeAtOffset(store, 0);

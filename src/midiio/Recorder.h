@@ -10,9 +10,10 @@
 namespace sonvel {
 
 // UI thread, before startPlayback. Empties insertBuffer, resets lastMouseEventTime, takes
-// currentChannel as the channel of every recorded message, starts the input port again (its time
-// stamps then count from here), or clears the key-down table when the computer keyboard is the
-// input, and sets recording.
+// currentChannel as the channel of every recorded message, counts the recording, starts the
+// input port again (its time stamps then count from here) unless the computer keyboard is the
+// input, and sets recording. Keys held now stay held: their releases end their notes outside the
+// recording.
 void startRecording(MidiEngine& engine, TransportState& transport, EventStore& store,
                     int16_t currentChannel);
 
@@ -37,8 +38,14 @@ void resumeLiveInput(MidiEngine& engine);
 // Snaps every time of the recording to the grid of msPerStep (see snapToGrid).
 void alignRecordingToGrid(EventArray& insertBuffer, int32_t msPerStep);
 
-// UI thread, after playback ended: a kept recording, aligned when alignRecording is set, merged
-// into the song at offset 0. False when the merge was refused because
+// Gives every note the recording started and did not end a note end (0x8n kk 00) at stopTime
+// (or the recording's last time, if later): a key still held at the stop would otherwise sound
+// on in the song. One end per channel and key, which ends every open note-on of it.
+void endHeldNotes(EventArray& insertBuffer, uint32_t stopTime);
+
+// UI thread, after playback ended: a kept recording, its held notes ended at the stop time,
+// aligned when alignRecording is set, merged into the song at offset 0. False when the merge was
+// refused because
 // the song would not fit; the song is then unchanged.
 bool keepRecording(EventStore& store, const TransportState& transport, const SongTiming& timing);
 

@@ -31,6 +31,8 @@ struct TransportState {
   std::atomic<uint32_t> lastMouseEventTime{0};  // song time of the last mouse-made message
   std::atomic<int16_t> recordChannel{9};        // currentChannel when the recording started
   std::atomic<int16_t> liveChannel{9};          // currentChannel, for live playing from the input
+  std::atomic<uint32_t> recordStopTime{0};      // song time at which the recording stopped
+  uint32_t recordingNumber = 0;                 // counts the recordings of the run (UI thread)
 
   // Computer-keyboard instrument (UI thread, except keyboardVelocity read with the mouse)
   std::array<uint8_t, 256> keyDown{};  // 1 while the virtual key is held

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "EngineFixture.h"
+#include "app/KeyHandling.h"
 #include "midiio/Player.h"
 #include "midiio/Recorder.h"
 #include "midiio/TickThread.h"
@@ -93,7 +94,7 @@ TEST_F(RecorderTest, TheTickHandsTheKeepQuestionToTheUiThread) {
   ui.yesNoAnswers = {true};
   EXPECT_EQ(posts.drain(), 1);
   EXPECT_EQ(ui.questions.size(), 1u);
-  EXPECT_EQ(dump(app.store.songEvents), "3:99 3C 40");
+  EXPECT_EQ(dump(app.store.songEvents), "3:99 3C 40, 5:89 3C 00");  // ended at the stop
   EXPECT_EQ(app.transport.recording, 0);
 }
 
@@ -143,16 +144,69 @@ TEST_F(RecorderTest, ARecordingThatDoesNotFitIsRefusedWithTheSongFullMessage) {
   EXPECT_EQ(app.store.songEvents.count, 600);
 }
 
-TEST_F(RecorderTest, TheKeyboardInputClearsTheKeyTableInsteadOfStartingThePort) {
+// A key held when Record starts stays held: its repeats do nothing and its release ends its
+// note at once, outside the recording. A key still held when the recording stops gets its note
+// end at the stop time, and its later release is not recorded either.
+TEST_F(RecorderTest, KeysHeldAcrossTheStartOrStopOfARecordingLeaveNoStuckNote) {
   app.transport.inputDevice = PC_KEYBOARD_INPUT;
-  app.transport.keyDown[0x5A] = 1;
+  initKeyboardTable(app.transport);
+  HeldKeyNotes held;
+  auto press = [&](int key) { keyPressed(app, ui, held, {key, false, false, clock.now}); };
+  auto release = [&](int key) { keyReleased(app, held, {key, false, false, clock.now}); };
+  clock.now = base - 500;
+  press(0x5A);  // Z, note 36, live
+  EXPECT_EQ(output.text(), "99 24 60");
   const int startsBefore = input.starts;
   record();
   EXPECT_EQ(input.starts, startsBefore);
-  EXPECT_EQ(app.transport.keyDown[0x5A], 0);
-  recordShortMessage(app.engine, app.transport, app.store.insertBuffer, MIM_DATA, 0x603C90, 42);
-  stopPlaybackNow(app);
-  EXPECT_EQ(input.stops, 0);
+  press(0x5A);  // its auto-repeat
+  clock.now = base + 50;
+  press(0x58);  // X, note 38, recorded
+  clock.now = base + 100;
+  release(0x5A);
+  EXPECT_EQ(output.text(), "89 24 00");
+  EXPECT_EQ(recorded(), "50:99 26 60");
+
+  clock.now = base + 300;
+  ui.yesNoAnswers = {true};
+  stopSong(app, ui);
+  EXPECT_EQ(dump(app.store.songEvents), "50:99 26 60, 300:89 26 00");
+  output.clear();
+  clock.now = base + 400;
+  release(0x58);
+  EXPECT_EQ(output.text(), "89 26 00");
+  EXPECT_EQ(dump(app.store.songEvents), "50:99 26 60, 300:89 26 00");
+}
+
+// Notes from a port still held at the stop end there, one end per key; ended ones get none.
+TEST_F(RecorderTest, NotesFromAPortStillHeldEndAtTheStopTime) {
+  record();
+  input.inject(0x403C90, 100);
+  input.inject(0x403C90, 150);  // struck again while held
+  input.inject(0x403E90, 200);
+  input.inject(0x403E80, 250);  // a note-off with a release velocity ends it
+  input.inject(0x504090, 260);
+  input.inject(0x004090, 270);  // a note-on of velocity 0 ends it
+  clock.now = base + 400;
+  ui.yesNoAnswers = {true};
+  stopSong(app, ui);
+  EXPECT_EQ(dump(app.store.songEvents),
+            "100:99 3C 40, 150:99 3C 40, 200:99 3E 40, 250:89 3E 40, 260:99 40 50, "
+            "270:99 40 00, 400:89 3C 00");
+}
+
+// Exit during a recording: first the keep-recording question, then the unsaved changes.
+TEST_F(RecorderTest, ExitDuringARecordingAsksToKeepItBeforeAskingToSave) {
+  record();
+  input.inject(0x403C90, 100);
+  input.inject(0x003C80, 200);
+  ui.yesNoAnswers = {true};
+  ui.saveChangesAnswers = {SaveChangesAnswer::Cancel};
+  EXPECT_FALSE(mayCloseSong(app, ui));
+  EXPECT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(ui.saveChangesQuestions.size(), 1u);
+  EXPECT_EQ(dump(app.store.songEvents), "100:99 3C 40, 200:89 3C 00");
+  EXPECT_EQ(app.transport.recording, 0);
 }
 
 // The port's thread, the UI thread and a real tick thread at once; the thread sanitizer build
@@ -180,7 +234,7 @@ TEST_F(RecorderTest, AppendsFromThePortAndTheWindowInterleaveWhole) {
   }
   EXPECT_EQ(fromPort, 200);
   EXPECT_EQ(fromWindow, 200);
-  EXPECT_EQ(app.store.songEvents.count, 401);
+  EXPECT_EQ(app.store.songEvents.count, 403);  // and the two held keys' ends
   app.engine.ticker = &ticker;
 }
 
