@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-svg-dev libqt6svg6 fonts-dejavu-core
+  qt6-base-dev qt6-svg-dev libqt6svg6 libx11-dev fonts-dejavu-core
   libfluidsynth-dev timgm6mb-soundfont librtmidi-dev jackd2 libjack-jackd2-dev
   libsndfile1-dev fluidsynth libpulse-dev
   pulseaudio pulseaudio-utils xvfb xauth xdotool imagemagick

@@ -15,6 +15,7 @@ KeyFilter::KeyFilter(AppState& app, UserInterface& ui, QWidget& mainWindow)
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && watched == mainWindow_.windowHandle()) {
+    flushRelease();
     releaseAllKeys(app_, held_, clockNow());
     return false;
   }
@@ -35,14 +36,35 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (stroke.virtualKey == 0) return false;
 
   if (!press) {
-    keyReleased(app_, held_, stroke);
+    holdRelease(stroke);
     return false;
   }
+  if (pendingRelease_ && pendingRelease_->virtualKey == stroke.virtualKey) {
+    pendingRelease_.reset();  // an auto-repeat: the key never went up
+    return false;
+  }
+  flushRelease();
   const bool mainWindowKey = window == mainWindow_.windowHandle() &&
                              QApplication::activeModalWidget() == nullptr &&
                              QApplication::activePopupWidget() == nullptr;
   if (mainWindowKey && !modifiers.testFlag(Qt::AltModifier)) keyPressed(app_, ui_, held_, stroke);
   return false;
+}
+
+void KeyFilter::holdRelease(const KeyStroke& stroke) {
+  flushRelease();
+  pendingRelease_ = stroke;
+  // A queued call runs after the window system's events already read, among them the press
+  // that an auto-repeat sends right after its release.
+  QMetaObject::invokeMethod(
+      this, [this] { flushRelease(); }, Qt::QueuedConnection);
+}
+
+void KeyFilter::flushRelease() {
+  if (!pendingRelease_) return;
+  const KeyStroke stroke = *pendingRelease_;
+  pendingRelease_.reset();
+  keyReleased(app_, held_, stroke);
 }
 
 uint32_t KeyFilter::clockNow() const {
@@ -51,6 +73,7 @@ uint32_t KeyFilter::clockNow() const {
 
 void installKeyHandling(AppState& app, UserInterface& ui, QWidget& mainWindow) {
   initKeyboardTable(app.transport);
+  detectX11AutoRepeat();
   qApp->installEventFilter(new KeyFilter(app, ui, mainWindow));
 }
 

@@ -100,7 +100,34 @@ TEST_F(KeyFilterTest, AKeyActsOnceThoughItPassesTheWindowAndTheWidgets) {
   QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"), true);
   QCoreApplication::sendEvent(handle(), &repeat);
   QTest::keyRelease(handle(), Qt::Key_Z);
+  QCoreApplication::sendPostedEvents();  // the release waits for a press that would follow it
   EXPECT_EQ(port.text(), "90 24 60, 80 24 00");
+}
+
+// X without detectable auto-repeat repeats a held key as a release and a press at once: the
+// pair is dropped, and only the release that no press follows ends the note. The events go in
+// without the event loop running between them, as they arrive in one batch from X.
+TEST_F(KeyFilterTest, AReleaseFollowedAtOnceByAPressOfTheKeyIsARepeat) {
+  auto send = [this](QEvent::Type type, Qt::Key key) {
+    QKeyEvent event(type, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle(), &event);
+  };
+  send(QEvent::KeyPress, Qt::Key_Z);
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    send(QEvent::KeyRelease, Qt::Key_Z);
+    send(QEvent::KeyPress, Qt::Key_Z);
+  }
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(port.text(), "99 24 60");
+  // Another key's press in between does not make a repeat of it.
+  send(QEvent::KeyRelease, Qt::Key_Z);
+  send(QEvent::KeyPress, Qt::Key_X);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(port.text(), "99 24 60, 89 24 00, 99 26 60");
+  send(QEvent::KeyRelease, Qt::Key_X);
+  QCoreApplication::sendPostedEvents();
+  send(QEvent::KeyPress, Qt::Key_X);  // pressed again later: a new note
+  EXPECT_EQ(port.text(), "99 24 60, 89 24 00, 99 26 60, 89 26 00, 99 26 60");
 }
 
 TEST_F(KeyFilterTest, CtrlAndShiftComeFromTheKeysModifiers) {
@@ -114,6 +141,7 @@ TEST_F(KeyFilterTest, CtrlAndShiftComeFromTheKeysModifiers) {
   // C played no note with Ctrl held; only its release sent C's note-off. Alt keys are the
   // menus' mnemonics and play nothing.
   QTest::keyClick(handle(), Qt::Key_Z, Qt::AltModifier);
+  QCoreApplication::sendPostedEvents();
   EXPECT_EQ(port.text(), "80 28 00");
 }
 
@@ -125,6 +153,7 @@ TEST_F(KeyFilterTest, RecordedKeysCarryThePlayersSongTime) {
   QTest::keyPress(handle(), Qt::Key_Backslash);
   clock.now = 1400;
   QTest::keyRelease(handle(), Qt::Key_Backslash);
+  QCoreApplication::sendPostedEvents();
   EXPECT_EQ(test::dump(app.store.insertBuffer), "250:92 4A 60, 400:82 4A 00");
 }
 
@@ -164,6 +193,7 @@ TEST(KeyFilterMainWindowTest, TheMainWindowsKeysPlayUntilAMenuIsOpen) {
   installKeyHandling(app, ui, window);
   window.show();
   QTest::keyClick(window.windowHandle(), Qt::Key_Z);
+  QCoreApplication::sendPostedEvents();
   EXPECT_EQ(port.text(), "99 24 60, 89 24 00");
 
   // An open menu has the keys to itself.
@@ -173,6 +203,7 @@ TEST(KeyFilterMainWindowTest, TheMainWindowsKeysPlayUntilAMenuIsOpen) {
   ASSERT_EQ(QApplication::activePopupWidget(), menu);
   QTest::keyClick(window.windowHandle(), Qt::Key_X);
   menu->close();
+  QCoreApplication::sendPostedEvents();
   EXPECT_EQ(port.text(), "99 24 60, 89 24 00");
 }
 
