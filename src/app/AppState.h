@@ -29,8 +29,8 @@ struct AppState {
   ViewState view;
   DrumEditorState drumEditor;
   TransportState transport;
-  MidiEngine engine;  // the ports and the player's and recorder's runtime
-  ShellState shell;   // remembered paths, the random sequence, the Volume Pattern sliders
+  MidiEngine engine;       // the ports and the player's and recorder's runtime
+  ShellState shell;        // remembered paths, the random sequence, the Volume Pattern sliders
   DocumentState document;  // the song's file and whether it changed since
 };
 

@@ -78,7 +78,8 @@ std::string uniqueName() {
 }
 
 bool sameFile(int fd, const std::string& path) {
-  struct stat opened {}, named {};
+  struct stat opened {
+  }, named{};
   return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
@@ -202,8 +203,8 @@ std::vector<OrphanCopy> RecoveryCopies::orphans() const {
       ::close(fd);
       continue;
     }
-    OrphanCopy orphan(path.substr(0, path.size() - std::char_traits<char>::length(LOCK_SUFFIX)),
-                      fd, {});
+    OrphanCopy orphan(path.substr(0, path.size() - std::char_traits<char>::length(LOCK_SUFFIX)), fd,
+                      {});
     struct stat song {};
     if (::stat(orphan.songPath().c_str(), &song) != 0) {
       orphan.remove();  // a program that ended without a copy
@@ -212,9 +213,8 @@ std::vector<OrphanCopy> RecoveryCopies::orphans() const {
     orphan.written_ = std::chrono::system_clock::from_time_t(song.st_mtime);
     found.push_back(std::move(orphan));
   }
-  std::sort(found.begin(), found.end(), [](const OrphanCopy& a, const OrphanCopy& b) {
-    return a.written() > b.written();
-  });
+  std::sort(found.begin(), found.end(),
+            [](const OrphanCopy& a, const OrphanCopy& b) { return a.written() > b.written(); });
   return found;
 }
 

@@ -14,6 +14,7 @@ FileDialogRequest saveFileRequest(const std::string& lastSavePath);
 
 // File > Save as: asks for a path and, if one is chosen, remembers it and writes the song
 // there (writeMidiFile). Returns the path written, nothing when cancelled or failed. No repaint.
-std::optional<std::string> saveAsCommand(AppState& state, UserInterface& ui, std::string& lastSavePath);
+std::optional<std::string> saveAsCommand(AppState& state, UserInterface& ui,
+                                         std::string& lastSavePath);
 
 }  // namespace sonvel

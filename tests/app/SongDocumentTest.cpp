@@ -48,9 +48,10 @@ class SongDocumentTest : public ::testing::Test {
   // A file written by another program: a format 0 song of one note whose bytes differ from
   // what Save as writes.
   std::string foreignSong() {
-    const unsigned char bytes[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x03, 0x20,
-                                   'M', 'T', 'r', 'k', 0, 0, 0, 13, 0x00, 0x90, 60, 100,
-                                   0x83, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
+    const unsigned char bytes[] = {'M',  'T',  'h', 'd',  0,    0,    0,    6,   0,
+                                   0,    0,    1,   0x03, 0x20, 'M',  'T',  'r', 'k',
+                                   0,    0,    0,   13,   0x00, 0x90, 60,   100, 0x83,
+                                   0x60, 0x80, 60,  0,    0x00, 0xFF, 0x2F, 0x00};
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
   }
 
