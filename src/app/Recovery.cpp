@@ -320,7 +320,7 @@ void offerRecovery(AppState& app, UserInterface& ui, RecoveryCopies& copies) {
   for (OrphanCopy& orphan : copies.orphans()) {
     const std::string question = "An unsaved song from " + timeText(orphan.written()) +
                                  " was not closed properly.\nDo you want to restore it?";
-    if (!ui.askYesNo(question, "Sonvel")) {
+    if (!ui.askYesNo(question, "Restore Unsaved Song")) {
       orphan.remove();
       continue;
     }

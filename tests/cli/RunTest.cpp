@@ -89,6 +89,26 @@ TEST_F(RunCommand, ADeletionThatRemovesNothingKeepsTheSelection) {
   expectDumps(result, "delete-keeps-selection.expected");
 }
 
+// A changed song meets "Save changes" at New and Open: discard unless the script says
+// otherwise; cancel stops the command, save writes the song to its file (keeping the original).
+TEST_F(RunCommand, TheScriptAnswersTheSaveChangesQuestion) {
+  const std::string original = readFile(dir / "two-notes.mid");
+  std::ofstream(dir / "changes.txt") << "open two-notes.mid\nprogram 7\ndump\nchanges cancel\n"
+                                        "open three-notes.mid\ncommand 32771\ndump\n"
+                                        "changes save\nopen three-notes.mid\ndump\n"
+                                        "changes later\n";
+  const CliResult result = run("changes.txt");
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_NE(result.err.find("changes.txt:11: expected save, discard or cancel"), std::string::npos)
+      << result.err;
+  const std::vector<std::string> dumps = linesOf(result.out);
+  ASSERT_EQ(dumps.size(), 3u) << result.out;
+  EXPECT_EQ(dumps[1], dumps[0]) << "Cancel left the song as it was";
+  EXPECT_NE(dumps[2], dumps[0]);
+  EXPECT_EQ(readFile(dir / "two-notes.mid~"), original);
+  EXPECT_NE(readFile(dir / "two-notes.mid"), original);
+}
+
 TEST_F(RunCommand, ABadLineStopsTheScriptWithItsNumber) {
   const CliResult unknown = run("unknown-line.txt");
   EXPECT_EQ(unknown.exitCode, 2);

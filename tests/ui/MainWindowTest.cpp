@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -500,6 +501,66 @@ TEST_F(MainWindowTest, HelpIndexOpensTheGuideInTheDesktopsHandlerOrInAWindowOfIt
   EXPECT_TRUE(help->findChild<QPlainTextEdit*>()->toPlainText().startsWith("SONVEL USER GUIDE"));
   help->close();
   QFile::remove(installed);
+}
+
+// "Save changes to NAME?": each button gives its answer; Escape and the close box are Cancel.
+TEST_F(MainWindowTest, SaveChangesBoxAnswersWithItsButtonsAndCancelsOtherwise) {
+  struct Case {
+    const char* what;
+    std::function<void(QMessageBox*)> act;
+    SaveChangesAnswer answer;
+  };
+  const Case cases[] = {
+      {"save", [](QMessageBox* b) { b->button(QMessageBox::Save)->click(); },
+       SaveChangesAnswer::Save},
+      {"discard", [](QMessageBox* b) { b->button(QMessageBox::Discard)->click(); },
+       SaveChangesAnswer::Discard},
+      {"cancel", [](QMessageBox* b) { b->button(QMessageBox::Cancel)->click(); },
+       SaveChangesAnswer::Cancel},
+      {"escape", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); },
+       SaveChangesAnswer::Cancel},
+      {"close box", [](QMessageBox* b) { b->close(); }, SaveChangesAnswer::Cancel},
+  };
+  for (const Case& c : cases) {
+    QString title, text;
+    whenModalOpens([&](QWidget* widget) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      ASSERT_NE(box, nullptr);
+      title = box->windowTitle();
+      text = box->text();
+      c.act(box);
+    });
+    EXPECT_EQ(ui.askSaveChanges("song.mid"), c.answer) << c.what;
+    EXPECT_EQ(title, "Sonvel");
+    EXPECT_EQ(text, "Save changes to song.mid?");
+  }
+}
+
+// The close box with a changed song asks first: Cancel leaves the window open, Discard closes
+// it. The title shows the change; an unchanged song closes without a question.
+TEST_F(MainWindowTest, TheCloseBoxAsksAboutAChangedSong) {
+  dispatchForReal();
+  window.show();
+  window.instrumentPicker()->activated(40);
+  EXPECT_EQ(window.windowTitle(), "Untitled* - Sonvel");
+  for (const QMessageBox::StandardButton button : {QMessageBox::Cancel, QMessageBox::Discard}) {
+    whenModalOpens([button](QWidget* widget) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      ASSERT_NE(box, nullptr);
+      box->button(button)->click();
+    });
+    window.close();
+    EXPECT_EQ(window.isVisible(), button == QMessageBox::Cancel);
+  }
+  EXPECT_EQ(app.channelPrograms[9], 40) << "Discard changes nothing but lets the window go";
+
+  AppState fresh{4096};
+  QtUserInterface freshUi;
+  MainWindow unchanged{fresh, freshUi};
+  freshUi.attach(&unchanged);
+  unchanged.show();
+  EXPECT_TRUE(unchanged.close());  // no box: a question would block here
+  EXPECT_EQ(unchanged.windowTitle(), "Sonvel");
 }
 
 TEST_F(MainWindowTest, PlayLineFollowsTheSongTimeFrameByFrameUntilPlaybackEnds) {

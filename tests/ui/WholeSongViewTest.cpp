@@ -16,6 +16,7 @@
 #include "app/AppState.h"
 #include "app/CommandIds.h"
 #include "app/Commands.h"
+#include "app/SongDocument.h"
 #include "support/EngineFakes.h"
 #include "support/SongText.h"
 #include "ui/MainWindow.h"
@@ -68,6 +69,7 @@ class WholeSongView : public ::testing::Test {
 
 TEST_F(WholeSongView, ANoteTenMinutesInIsReachedWithTheScrollbarAndDrawn) {
   test::fill(app.store.songEvents, "599000:99 3C 40, 600000:89 3C 00");
+  beginDocument(app, "");  // as opened: New below asks nothing
   window.repaintView();
   QScrollBar* bar = window.measureScrollbar();
   EXPECT_EQ(bar->maximum(), 6512);

@@ -1,0 +1,75 @@
+# Shared steps of the scripts that drive the real program on the X display of xvfb-run: a
+# private PulseAudio server (null sink), the program started with its warning dismissed, windows
+# found by their exact title, and menu items chosen by their mnemonics. Source it after setting
+# WORK (a private folder) and SONVEL (the program).
+export XDG_RUNTIME_DIR=$WORK/xdg
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export JACK_NO_START_SERVER=1
+export HOME=$WORK
+export QT_QPA_PLATFORM=xcb  # the widget tests around us run offscreen
+
+pulseaudio --daemonize=no --exit-idle-time=-1 --system=false -n \
+  --load=module-native-protocol-unix --load="module-null-sink sink_name=test rate=48000" \
+  >"$WORK/pulseaudio.log" 2>&1 &
+pa=$!
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
+
+app=
+stop_all() {
+  [ -n "$app" ] && { kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; }
+  kill "$pa" 2>/dev/null
+  wait "$pa" 2>/dev/null
+}
+trap stop_all EXIT
+
+# The id of the first visible window with that exact title, waiting up to TRIES tenths of a
+# second (100 unless given).
+window() {
+  for _ in $(seq "${2:-100}"); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts the program (log in $WORK/sonvel-N.log) and dismisses the missing-input warning that
+# comes before everything else.
+start_sonvel() {
+  starts=$((${starts:-0} + 1))
+  "$SONVEL" >"$WORK/sonvel-$starts.log" 2>&1 &
+  app=$!
+  if warning=$(window "Sonvel Warning"); then
+    xdotool windowfocus --sync "$warning" key Return
+  fi
+}
+
+# Chooses a menu item of the main window MAIN by the menu's and the item's mnemonics, and
+# waits for the window of title EXPECTED; a loaded machine may open the menu late: try again.
+menu_until() {
+  local main=$1 menu=$2 item=$3 expected=$4
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$main"
+    xdotool key "alt+$menu"
+    sleep 0.5
+    xdotool key "$item"
+    window "$expected" 30 >/dev/null && return 0
+    xdotool key Escape Escape
+  done
+  echo "no window '$expected' after menu $menu $item" >&2
+  return 1
+}
+
+# Types PATH into the file dialog of TITLE and waits until the dialog is gone.
+choose_file() {
+  local title=$1 path=$2
+  sleep 0.5
+  xdotool type --delay 10 "$path"
+  xdotool key Return
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "the dialog '$title' stayed open" >&2
+  return 1
+}
