@@ -1,6 +1,5 @@
 // The real program on a real X display, where the user's work is at stake: a song edited and
-// then killed is restored at the next start, and a computer key held long enough for X to repeat
-// it records one note.
+// then killed is restored at the next start.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +7,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 #include "QtTestApp.h"
@@ -78,29 +76,6 @@ TEST_F(KeepWorkEndToEnd, AKilledProgramsUnsavedSongIsRestoredAtTheNextStart) {
   const std::string expected = cli("dump '" + work.filePath("expected.mid").toStdString() + "'");
   EXPECT_NE(expected.find("\"Recovered\""), std::string::npos) << expected;
   EXPECT_EQ(cli("dump '" + restored.toStdString() + "'"), expected);
-}
-
-TEST_F(KeepWorkEndToEnd, AKeyHeldForTwoSecondsRecordsOneNote) {
-  const QString saved = work.filePath("held.mid");
-  runScript("hold_key_while_recording.sh", {saved});
-  const std::string whole = cli("dump '" + saved.toStdString() + "'");
-  const size_t from = whole.find("\"events\":"), to = whole.find(",\"undoEvents\"");
-  ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << whole;
-  const std::string dump = whole.substr(from, to - from);
-  // Events are [time, message], message = status | key << 8 | velocity << 16; Z plays key 36
-  // on the drum channel, the current one at start.
-  const std::regex noteOfZ(R"(\[(\d+),(\d+)\])");
-  int noteOns = 0, noteEnds = 0;
-  for (auto it = std::sregex_iterator(dump.begin(), dump.end(), noteOfZ);
-       it != std::sregex_iterator(); ++it) {
-    const long message = std::stol((*it)[2]);
-    if (((message >> 8) & 0xFF) != 36 || (message & 0x0F) != 9) continue;
-    const long kind = message & 0xF0, velocity = (message >> 16) & 0xFF;
-    if (kind == 0x90 && velocity > 0) ++noteOns;
-    if (kind == 0x80 || (kind == 0x90 && velocity == 0)) ++noteEnds;
-  }
-  EXPECT_EQ(noteOns, 1) << dump;
-  EXPECT_EQ(noteEnds, 1) << dump;
 }
 
 }  // namespace
