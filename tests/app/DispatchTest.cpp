@@ -315,7 +315,7 @@ TEST(CommandTable, CoversEveryActiveMenuItem) {
       EXPECT_EQ(hasCommandRow(item.id), item.enabled) << item.text;
     }
   }
-  EXPECT_EQ(commands, 69);
+  EXPECT_EQ(commands, 70);
   ASSERT_NE(findMenuItem(CommandId::PatchChange), nullptr);
   EXPECT_FALSE(findMenuItem(CommandId::PatchChange)->enabled);
   EXPECT_TRUE(findMenuItem(CommandId::Metronome)->checkedAtStart);
@@ -325,7 +325,7 @@ TEST(CommandTable, CoversEveryActiveMenuItem) {
 // name leads back to it.
 TEST(CommandNames, EveryMenuCommandHasOneUniquePathName) {
   const std::vector<CommandName> names = commandNames();
-  EXPECT_EQ(names.size(), 69u);
+  EXPECT_EQ(names.size(), 70u);
   std::set<std::string> seen;
   for (const CommandName& entry : names) {
     EXPECT_TRUE(seen.insert(entry.name).second) << "two commands named " << entry.name;

@@ -142,7 +142,7 @@ TEST(CommandsCommand, ListsEveryRunnableCommandByNameAndNumber) {
   const test::ShellResult listed = test::runShell(std::string(SONVEL_CLI_PATH) + " commands");
   EXPECT_EQ(listed.exitCode, 0);
   const std::vector<std::string> lines = linesOf(listed.out);
-  EXPECT_EQ(lines.size(), 68u) << listed.out;
+  EXPECT_EQ(lines.size(), 69u) << listed.out;
   for (const char* line :
        {"file/new 32771", "edit/paste-special/transpose 32779", "edit/delete/measure 32830",
         "edit/delete-notes 32900", "file/open-recent/8 32918", "help/about 104",
