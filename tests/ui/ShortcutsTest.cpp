@@ -18,6 +18,7 @@
 #include "app/AppState.h"
 #include "app/Commands.h"
 #include "app/RecentFiles.h"
+#include "app/SongDocument.h"
 #include "edit/Clipboard.h"
 #include "support/EngineFakes.h"
 #include "support/SongText.h"
@@ -158,6 +159,7 @@ TEST_F(ShortcutsTest, OpenRecentListsTheOpenedFilesAndADroppedFileOpensAsOpenDoe
   // Choosing an entry opens that file, without a dialog.
   app.shell.recentFiles[1] = song.toStdString();
   test::fill(app.store.songEvents, "");
+  beginDocument(app, "");  // nothing unsaved: no question before the open
   window.menuAction(CommandId::OpenRecent2)->trigger();
   EXPECT_GT(app.store.songEvents.count, 0);
   EXPECT_EQ(app.shell.recentFiles.front(), song.toStdString());
