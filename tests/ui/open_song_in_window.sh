@@ -42,7 +42,10 @@ window() {
 if warning=$(window "Sonvel Warning"); then
   xdotool windowfocus --sync "$warning" key Return
 fi
-main=$(window "Sonvel") || { echo "no main window" >&2; exit 1; }
+# The title names the song once one is open: the one of the command line opens at start.
+title=Sonvel
+[ "$how" = argument ] && title="$(basename "$song") - Sonvel"
+main=$(window "$title") || { echo "no main window titled '$title'" >&2; exit 1; }
 sleep 0.5
 if [ "$how" = argument ]; then
   sleep 1
