@@ -144,11 +144,21 @@ stage_bench() {
 # clang-tidy over the project's own sources with the checked-in .clang-tidy; any finding fails.
 stage_tidy() {
   build_ci
-  mapfile -t sources < <(find src tests bench fuzz -type f -name '*.cpp' | sort)
+  # Every source of ours that build/ci compiles (src, tests, bench); the fuzz targets are
+  # compiled only in the fuzz tree, with libFuzzer's flags, so this database cannot check them.
+  mapfile -t sources < <(python3 -c '
+import json, os, sys
+root = sys.argv[1]
+for entry in json.load(open(os.path.join(root, "build/ci/compile_commands.json"))):
+    path = os.path.relpath(os.path.join(entry["directory"], entry["file"]), root)
+    if path.split("/")[0] in ("src", "tests", "bench"):
+        print(path)' "$root" | sort -u)
   [ ${#sources[@]} -gt 0 ] || fail "no sources found to check"
   echo "${#sources[@]} files"
+  # clang warns about brace elision in the std::array name tables; g++ does not, and the
+  # elision is plain C++ (.clang-tidy says so too, but a compiler warning needs the flag).
   printf '%s\n' "${sources[@]}" |
-    xargs -P "$jobs" -n 4 clang-tidy-14 -p build/ci --quiet
+    xargs -P "$jobs" -n 4 clang-tidy-14 -p build/ci --quiet --extra-arg=-Wno-missing-braces
 }
 
 # The address and undefined-behaviour sanitizers over everything: the core, the platform code

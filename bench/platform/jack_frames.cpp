@@ -144,7 +144,9 @@ struct Errors {
 
 Errors summarise(std::vector<double> errors) {
   std::sort(errors.begin(), errors.end());
-  auto at = [&](double q) { return errors[static_cast<size_t>(q * (errors.size() - 1))]; };
+  auto at = [&](double q) {
+    return errors[static_cast<size_t>(q * static_cast<double>(errors.size() - 1))];
+  };
   return {at(0.5), at(0.99), errors.back()};
 }
 

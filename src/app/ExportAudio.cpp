@@ -1,8 +1,12 @@
 #include "app/ExportAudio.h"
 
+#include <filesystem>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/Settings.h"
 #include "app/UserInterface.h"
 #include "midiio/SoundFonts.h"
 
@@ -32,8 +36,13 @@ FileDialogRequest exportDialogRequest(const std::string& lastPath) {
   return request;
 }
 
-// The sound font the built-in synthesizer plays with.
-std::string currentSoundFont(const AppState&) {
+// The sound font the built-in synthesizer plays with: the one chosen with Midi > Sound Font
+// while its file is still there, else the best General MIDI font installed, as the synthesizer
+// falls back to it.
+std::string currentSoundFont(const AppState& app) {
+  const std::optional<std::string> chosen = readText(app.shell.settings, setting::SOUND_FONT);
+  std::error_code error;
+  if (chosen && std::filesystem::is_regular_file(*chosen, error)) return *chosen;
   return findGmSoundFont();
 }
 

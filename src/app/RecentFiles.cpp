@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Commands.h"
+#include "app/Settings.h"
 
 namespace sonvel {
 
@@ -11,6 +12,13 @@ void rememberRecentFile(ShellState& shell, const std::string& path) {
   files.erase(std::remove(files.begin(), files.end(), path), files.end());
   files.insert(files.begin(), path);
   if (files.size() > MAX_RECENT_FILES) files.resize(MAX_RECENT_FILES);
+  if (shell.settings) shell.settings->setList(setting::RECENT_FILES, files);
+}
+
+void loadRecentFiles(ShellState& shell) {
+  if (!shell.settings) return;
+  shell.recentFiles = shell.settings->list(setting::RECENT_FILES);
+  if (shell.recentFiles.size() > MAX_RECENT_FILES) shell.recentFiles.resize(MAX_RECENT_FILES);
 }
 
 void openChosenFile(AppState& app, UserInterface& ui, const std::string& path) {

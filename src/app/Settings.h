@@ -27,6 +27,11 @@ inline constexpr const char* INPUT = "midi/input";              // input name, o
 inline constexpr const char* METRONOME = "midi/metronome";      // "true" or "false"
 inline constexpr const char* ECHO_MIDI_IN = "midi/echoMidiIn";  // "true" or "false"
 inline constexpr const char* SOUND_FONT = "synth/soundFont";    // path of a .sf2 or .sf3 file
+// The built-in synthesizer's audio buffering: frames per period and periods queued at the audio
+// server; a busy machine that hears dropouts raises them (latency grows with their product).
+inline constexpr const char* SYNTH_PERIOD_SIZE = "synth/periodSize";
+inline constexpr const char* SYNTH_PERIOD_COUNT = "synth/periodCount";
+inline constexpr const char* RECENT_FILES = "files/recent";  // File > Open Recent, newest first
 // Whether the "no MIDI input devices" warning was shown once to this user.
 inline constexpr const char* NO_INPUT_WARNING_SHOWN = "messages/noInputDeviceShown";
 }  // namespace setting

@@ -12,7 +12,7 @@ void NoteEndIndex::build(const EventArray& song) {
   std::array<int32_t, 16 * 256> nextEnd{};
   for (int32_t p = song.count - 1; p >= 0; --p) {
     const uint32_t message = song[p].message;
-    const size_t slot = static_cast<size_t>(channelOf(message) * 256 + data1Of(message));
+    const size_t slot = static_cast<size_t>(channelOf(message)) * 256 + data1Of(message);
     if (isNoteEnd(message)) {
       nextEnd[slot] = p;
     } else if (isSoundingNoteOn(message)) {

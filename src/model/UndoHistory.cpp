@@ -19,8 +19,8 @@ struct UndoHistory::Others {
 
   size_t bytes() const {
     size_t total = sizeof(Others) + drumBank.size();
-    for (const std::string& name : trackNames) total += sizeof name + name.capacity();
-    for (const auto& lyric : lyrics) total += sizeof lyric + lyric.second.capacity();
+    for (const std::string& name : trackNames) total += sizeof(std::string) + name.capacity();
+    for (const auto& lyric : lyrics) total += sizeof(lyrics[0]) + lyric.second.capacity();
     return total;
   }
 };

@@ -86,7 +86,7 @@ bool BuiltInSynth::startAudio() {
 // period right behind the first, so a restart has the same margin as steady playing.
 bool BuiltInSynth::startPulseStream() {
   const int period = std::max(buffers_.periodSize, 16);
-  const auto periodBytes = static_cast<uint32_t>(period * 2 * sizeof(float));
+  const auto periodBytes = static_cast<uint32_t>(static_cast<size_t>(period) * 2 * sizeof(float));
   const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, SAMPLE_RATE, 2};
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<uint32_t>(-1);

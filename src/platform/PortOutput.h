@@ -35,6 +35,9 @@ class PortOutput : public MidiOutput {
   bool isLost() override;
   bool setSoundFont(const std::string& path) override;
 
+  // The built-in synthesizer's audio buffering, for its next open. UI thread, before open().
+  void setSynthBuffers(const SynthBuffers& buffers) { synth_.setBuffers(buffers); }
+
   // Whether the built-in synthesizer is the one sounding.
   bool usesBuiltInSynth() const { return kind_ == Kind::Synth; }
 

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+// The synthesizer library reserves its type names with a leading underscore; declaring the one
+// we need here keeps its header out of ours.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 typedef struct _fluid_synth_t fluid_synth_t;
 
 namespace sonvel {

@@ -165,7 +165,8 @@ class Rendering {
       return false;
     }
     filled_ = 0;
-    const double fraction = std::min(1.0, static_cast<double>(position_) / expectedFrames_);
+    const double fraction =
+        std::min(1.0, static_cast<double>(position_) / static_cast<double>(expectedFrames_));
     if (progress_ && !progress_(fraction)) {
       outcome_ = {Status::Cancelled, {}};
       return false;

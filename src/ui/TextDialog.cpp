@@ -14,8 +14,9 @@ constexpr int MAX_TEXT = static_cast<int>(sizeof(TextEvent::text)) - 1;
 
 TextDialog::TextDialog(const std::string& title, const std::string& current, QWidget* owner)
     : QDialog(owner) {
-  const DialogUnits units = shapeDialog(*this, QString::fromLatin1(title.data(), title.size()), 186,
-                                        60, /*withSystemMenu=*/true);
+  const DialogUnits units =
+      shapeDialog(*this, QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())),
+                  186, 60, /*withSystemMenu=*/true);
   edit_ = new QLineEdit(this);
   edit_->setGeometry(units.rect(7, 14, 172, 14));
   // Only 31 characters are kept, so the box takes no more: what the user sees is what is stored.

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/AppState.h"
 #include "app/Commands.h"
 #include "app/DeviceCommands.h"
+#include "app/RecentFiles.h"
 #include "app/Recovery.h"
+#include "app/Settings.h"
 #include "app/SongDocument.h"
 #include "midiio/OwnMessages.h"
 #include "platform/PlatformDevices.h"
@@ -50,7 +53,11 @@ int main(int argc, char** argv) {
   sonvel::AppState app;
   sonvel::QtSettings settings;
   app.shell.settings = &settings;
+  sonvel::loadRecentFiles(app.shell);
   sonvel::PlatformDevices devices;
+  devices.output.setSynthBuffers(
+      {std::clamp(sonvel::readNumber(&settings, sonvel::setting::SYNTH_PERIOD_SIZE, 128), 16, 8192),
+       std::clamp(sonvel::readNumber(&settings, sonvel::setting::SYNTH_PERIOD_COUNT, 4), 2, 64)});
   sonvel::LoggingOutput output(devices.output, app.engine.sentLog, devices.clock);
   sonvel::QtUiThreadPost uiPost;
   sonvel::QtUserInterface ui;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "app/AppState.h"
 #include "app/ExportAudio.h"
+#include "midiio/SoundFonts.h"
 #include "support/FakeUserInterface.h"
+#include "support/MemorySettings.h"
 
 namespace sonvel {
 namespace {
@@ -65,6 +69,24 @@ TEST_F(ExportAudioTest, TheSongAndItsProgramsGoToTheFileTheDialogChose) {
   EXPECT_EQ(ui.fileDialogs[1].lastPath, "/music/song.FLAC");
   EXPECT_EQ(renderer.jobs[1].path, "/music/other.wav");
   EXPECT_EQ(renderer.jobs[1].format.type, AudioFileType::Wav);
+}
+
+TEST_F(ExportAudioTest, TheSoundFontChosenForTheSynthesizerRendersWhileItsFileIsThere) {
+  test::MemorySettings settings;
+  app->shell.settings = &settings;
+  const std::string chosen = ::testing::TempDir() + "chosen-font.sf2";
+  std::ofstream(chosen) << "font";
+  settings.setText(setting::SOUND_FONT, chosen);
+  ui.pathAnswers.push_back("/music/a.wav");
+  exportAudio(*app, ui);
+
+  std::remove(chosen.c_str());
+  ui.pathAnswers.push_back("/music/b.wav");
+  exportAudio(*app, ui);
+
+  ASSERT_EQ(renderer.jobs.size(), 2u);
+  EXPECT_EQ(renderer.jobs[0].soundFont, chosen);
+  EXPECT_EQ(renderer.jobs[1].soundFont, findGmSoundFont());
 }
 
 TEST_F(ExportAudioTest, AFailureIsShownAndACancelOrACancelledDialogShowsNothing) {

@@ -66,7 +66,7 @@ TEST_F(ShortcutsTest, MenusShowTheKeysAndTheKeysRunTheCommandsWhateverTheInput) 
   const std::pair<CommandId, const char*> shown[] = {
       {CommandId::New, "Ctrl+N"},  {CommandId::Open, "Ctrl+O"}, {CommandId::SaveAs, "Ctrl+Shift+S"},
       {CommandId::Exit, "Ctrl+Q"}, {CommandId::Undo, "Ctrl+Z"}, {CommandId::DeleteNotes, "Del"},
-      {CommandId::Play, "Space"},
+      {CommandId::Play, "Space"},  {CommandId::Save, "Ctrl+S"},
   };
   for (const auto& [id, keys] : shown) {
     EXPECT_EQ(window.menuAction(id)->shortcut().toString(QKeySequence::PortableText), keys);
@@ -77,6 +77,7 @@ TEST_F(ShortcutsTest, MenusShowTheKeysAndTheKeysRunTheCommandsWhateverTheInput) 
     EXPECT_EQ(press(Qt::Key_N, Qt::ControlModifier), Ids{CommandId::New});
     EXPECT_EQ(press(Qt::Key_O, Qt::ControlModifier), Ids{CommandId::Open});
     EXPECT_EQ(press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier), Ids{CommandId::SaveAs});
+    EXPECT_EQ(press(Qt::Key_S, Qt::ControlModifier), Ids{CommandId::Save});
     EXPECT_EQ(press(Qt::Key_Z, Qt::ControlModifier), Ids{CommandId::Undo});
     EXPECT_EQ(press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier), Ids{CommandId::Redo});
     EXPECT_EQ(press(Qt::Key_Y, Qt::ControlModifier), Ids{CommandId::Redo});
