@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "app/LyricCommands.h"
-#include "app/UndoSteps.h"
 #include "app/SongDocument.h"
+#include "app/UndoSteps.h"
 #include "edit/Clipboard.h"
 #include "edit/KeyboardEdits.h"
 

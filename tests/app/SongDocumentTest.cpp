@@ -185,7 +185,8 @@ TEST_F(SongDocumentTest, FirstSaveOverAnotherProgramsFileKeepsTheOriginalOnce) {
   command(CommandId::Open);
   ASSERT_EQ(app.document.currentPath, song.string());
   ASSERT_EQ(ui.title, "song.mid - Sonvel");
-  dispatchCommand(app, ui, CommandId::ChannelPicker, PICKER_SELECTION_CHANGED, 0);  // the song's channel
+  dispatchCommand(app, ui, CommandId::ChannelPicker, PICKER_SELECTION_CHANGED,
+                  0);  // the song's channel
 
   pickProgram(40);
   command(CommandId::Save);
