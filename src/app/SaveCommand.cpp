@@ -15,7 +15,7 @@ FileDialogRequest saveFileRequest(const std::string& lastSavePath) {
 
 std::optional<std::string> saveAsCommand(AppState& state, UserInterface& ui,
                                          std::string& lastSavePath) {
-  const std::optional<std::string> path = ui.choosePath(saveFileRequest(lastSavePath));
+  std::optional<std::string> path = ui.choosePath(saveFileRequest(lastSavePath));
   if (!path) return std::nullopt;
   lastSavePath = *path;
   if (!writeMidiFile(*path, state.store, state.timing, state.channelPrograms, ui)) {

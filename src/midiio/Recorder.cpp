@@ -70,12 +70,12 @@ void alignRecordingToGrid(EventArray& insertBuffer, int32_t msPerStep) {
 
 void endHeldNotes(EventArray& insertBuffer, uint32_t stopTime) {
   // Open note-ons per channel and key, in recording order.
-  std::array<int32_t, 16 * 128> open{};
+  std::array<int32_t, size_t{16} * 128> open{};
   int32_t last = 0;
   for (const TimedMessage& event : insertBuffer) {
     last = std::max(last, event.time);
     const size_t slot =
-        static_cast<size_t>(channelOf(event.message) * 128 + (data1Of(event.message) & 0x7F));
+        static_cast<size_t>(channelOf(event.message)) * 128 + (data1Of(event.message) & 0x7F);
     if (isSoundingNoteOn(event.message)) {
       ++open[slot];
     } else if (isNoteEnd(event.message) && open[slot] > 0) {

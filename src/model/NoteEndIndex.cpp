@@ -9,7 +9,7 @@ void NoteEndIndex::build(const EventArray& song) {
   endless_.fill(NONE);
   // Walking backward, nextEnd holds the nearest later note end of each channel and key: the
   // end of a note-on is the first later end, even when another note-on of the key comes first.
-  std::array<int32_t, 16 * 256> nextEnd{};
+  std::array<int32_t, size_t{16} * 256> nextEnd{};
   for (int32_t p = song.count - 1; p >= 0; --p) {
     const uint32_t message = song[p].message;
     const size_t slot = static_cast<size_t>(channelOf(message)) * 256 + data1Of(message);

@@ -61,10 +61,10 @@ class BuiltInSynth : public MidiOutput {
 
   // The soundfont to use (empty: findGmSoundFont()); an open synth loads it at once in place of
   // the old one, which resets the programs. False, changing nothing, when it cannot be loaded.
-  bool setSoundFont(const std::string& path);
+  bool setSoundFont(const std::string& path) override;
 
  private:
-  bool loadOnly(const std::string& path);
+  bool loadOnly(const std::string& file);
   std::string soundFont_;
   bool createSynth(int sampleRate);
   bool startAudio();

@@ -415,7 +415,7 @@ void MainWindow::showAbout(int32_t eventCount) {
 // Beside the program (a build tree), else where an installation puts it (../share/sonvel).
 QString MainWindow::helpPath() const {
   const QString folder = QCoreApplication::applicationDirPath();
-  const QString beside = folder + "/" + HELP_FILE;
+  QString beside = folder + "/" + HELP_FILE;
   const QString installed = folder + "/../share/sonvel/" + HELP_FILE;
   if (!QFileInfo::exists(beside) && QFileInfo::exists(installed)) {
     return QFileInfo(installed).canonicalFilePath();

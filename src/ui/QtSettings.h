@@ -18,10 +18,10 @@ class QtSettings : public SettingsStore {
   static QString defaultPath();
   QString path() const { return settings_.fileName(); }
 
-  std::optional<std::string> text(const std::string& key) const override;
-  void setText(const std::string& key, const std::string& value) override;
-  std::vector<std::string> list(const std::string& key) const override;
-  void setList(const std::string& key, const std::vector<std::string>& values) override;
+  std::optional<std::string> text(const std::string& name) const override;
+  void setText(const std::string& name, const std::string& value) override;
+  std::vector<std::string> list(const std::string& name) const override;
+  void setList(const std::string& name, const std::vector<std::string>& values) override;
 
  private:
   QSettings settings_;
