@@ -23,7 +23,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::uintmax_t BYTES_PER_SECOND = 48000 * 2 * 2;  // s16le stereo at 48 kHz
+constexpr std::uintmax_t BYTES_PER_SECOND =
+    std::uintmax_t{48000} * 2 * 2;  // s16le stereo at 48 kHz
 
 std::uintmax_t sizeOf(const std::string& path) {
   std::error_code error;

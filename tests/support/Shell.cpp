@@ -38,7 +38,10 @@ bool onPath(const std::string& name) {
     if (end == std::string::npos) end = dirs.size();
     // An empty entry is the current directory, as the shell reads it.
     const std::string dir = end == start ? "." : dirs.substr(start, end - start);
-    if (::access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+    std::string path = dir;
+    path += '/';
+    path += name;
+    if (::access(path.c_str(), X_OK) == 0) return true;
     start = end + 1;
   }
   return false;
