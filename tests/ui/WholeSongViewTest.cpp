@@ -50,7 +50,8 @@ class WholeSongView : public ::testing::Test {
     window.setCommandHandler([this, songStart](CommandId, int, int) {
       app.transport.baseTime = clock.now - songStart;
       app.transport.playing = 1;
-      app.view.playLineY = std::clamp(rowOfTime(app.view, app.timing, songStart), 32, 544);
+      app.view.playLineY =
+          std::clamp(rowOfTime(app.view, app.timing, static_cast<int32_t>(songStart)), 32, 544);
       window.repaintView();
     });
     QTest::mouseClick(window.button(CommandId::Play), Qt::LeftButton);
