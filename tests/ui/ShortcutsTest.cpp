@@ -40,6 +40,8 @@ class ShortcutsTest : public ::testing::Test {
         [this](CommandId id, int notification, int) { sent.emplace_back(id, notification); });
     installKeyHandling(app, ui, window);
     window.show();
+    // Without a window manager nothing activates a shown window: ask for the key focus.
+    window.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   }
   ~ShortcutsTest() override { ui.attach(nullptr); }
