@@ -39,6 +39,7 @@
 #include "QuickRun.h"
 #include "midiio/KeyboardInstrument.h"
 #include "midiio/SoundFonts.h"
+#include "midiio/VirtualKeys.h"
 #include "platform/BuiltInSynth.h"
 #include "platform/ChildProcess.h"
 
@@ -282,11 +283,11 @@ Latencies measureLatency(BuiltInSynth& synth, MonitorCapture& capture, int notes
   Latencies result;
   for (int n = 0; n < notes; ++n) {
     std::this_thread::sleep_for(2500ms + std::chrono::milliseconds(n * 37 % 100));
-    const auto rested = playKey(engine, transport, store, held, 0x5A, 300);
+    const auto rested = playKey(engine, transport, store, held, VK_Z, 300);
     std::this_thread::sleep_for(2500ms);
     synth.send(0x403091);  // the faint note
     std::this_thread::sleep_for(200ms);
-    const auto running = playKey(engine, transport, store, held, 0x43, 300);
+    const auto running = playKey(engine, transport, store, held, VK_C, 300);
     synth.send(0x003091);
     std::this_thread::sleep_for(200ms);  // the capture catches up
     measureNote(capture, n, rested, result.afterPause, result.dropouts);

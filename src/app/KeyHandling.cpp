@@ -7,14 +7,11 @@
 #include "app/UndoSteps.h"
 #include "edit/Clipboard.h"
 #include "edit/KeyboardEdits.h"
+#include "midiio/VirtualKeys.h"
 
 namespace sonvel {
 
 namespace {
-
-constexpr int VK_C = 0x43;
-constexpr int VK_V = 0x56;
-constexpr int VK_X = 0x58;
 
 std::optional<LyricKey> lyricKeyOf(int key) {
   switch (key) {

@@ -8,21 +8,10 @@
 
 #include "midiio/MidiEngine.h"
 #include "midiio/TransportState.h"
+#include "midiio/VirtualKeys.h"
 #include "model/EventStore.h"
 
 namespace sonvel {
-
-inline constexpr int VK_SHIFT = 0x10;
-inline constexpr int VK_CONTROL = 0x11;
-inline constexpr int VK_PAGE_UP = 0x21;
-inline constexpr int VK_PAGE_DOWN = 0x22;
-inline constexpr int VK_HOME = 0x24;
-inline constexpr int VK_LEFT = 0x25;
-inline constexpr int VK_UP = 0x26;
-inline constexpr int VK_RIGHT = 0x27;
-inline constexpr int VK_DOWN = 0x28;
-inline constexpr int VK_INSERT = 0x2D;
-inline constexpr int VK_DELETE = 0x2E;
 
 inline constexpr int OCTAVE_SHIFT_LIMIT = 24;  // semitones either way
 

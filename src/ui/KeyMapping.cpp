@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
-#include "midiio/KeyboardInstrument.h"
+#include "midiio/VirtualKeys.h"
 
 namespace sonvel {
 
@@ -14,13 +14,15 @@ namespace {
 constexpr uint32_t FIRST_KEYCODE = 10;  // the digit 1
 constexpr uint8_t CHARACTER_KEYS[] = {
     // 10: digits 1-0, minus, equals, Backspace, Tab
-    '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 0xBD, 0xBB, 0, 0,
+    VK_1, VK_2, VK_3, VK_4, VK_5, VK_6, VK_7, VK_8, VK_9, VK_0, VK_MINUS, VK_EQUALS, 0, 0,
     // 24: Q W E R T Y U I O P [ ], Return, Control_L
-    'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', 0xDB, 0xDD, 0, 0,
+    VK_Q, VK_W, VK_E, VK_R, VK_T, VK_Y, VK_U, VK_I, VK_O, VK_P, VK_BRACKET_LEFT, VK_BRACKET_RIGHT,
+    0, 0,
     // 38: A S D F G H J K L ; ' `, Shift_L, backslash
-    'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', 0xBA, 0xDE, 0xC0, 0, 0xDC,
+    VK_A, VK_S, VK_D, VK_F, VK_G, VK_H, VK_J, VK_K, VK_L, VK_SEMICOLON, VK_QUOTE, VK_BACKQUOTE, 0,
+    VK_BACKSLASH,
     // 52: Z X C V B N M , . /
-    'Z', 'X', 'C', 'V', 'B', 'N', 'M', 0xBC, 0xBE, 0xBF};
+    VK_Z, VK_X, VK_C, VK_V, VK_B, VK_N, VK_M, VK_COMMA, VK_PERIOD, VK_SLASH};
 
 bool usesXkbKeycodes() {
   const QString platform = QGuiApplication::platformName();
@@ -35,36 +37,36 @@ int virtualKeyOfKeycode(uint32_t keycode) {
 }
 
 int virtualKeyOfQtKey(int qtKey, bool keypad) {
-  if (keypad && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 0x60 + (qtKey - Qt::Key_0);
-  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) {
-    return qtKey;  // the same ASCII codes
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
+    return (keypad ? VK_NUMPAD_0 : VK_0) + (qtKey - Qt::Key_0);
   }
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 0x70 + (qtKey - Qt::Key_F1);
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return VK_A + (qtKey - Qt::Key_A);
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return VK_F1 + (qtKey - Qt::Key_F1);
   switch (qtKey) {
     // Navigation and modifiers.
     case Qt::Key_Backspace:
-      return 0x08;
+      return VK_BACKSPACE;
     case Qt::Key_Tab:
-      return 0x09;
+      return VK_TAB;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      return 0x0D;
+      return VK_RETURN;
     case Qt::Key_Shift:
       return VK_SHIFT;
     case Qt::Key_Control:
       return VK_CONTROL;
     case Qt::Key_Alt:
-      return 0x12;
+      return VK_ALT;
     case Qt::Key_Escape:
-      return 0x1B;
+      return VK_ESCAPE;
     case Qt::Key_Space:
-      return 0x20;
+      return VK_SPACE;
     case Qt::Key_PageUp:
       return VK_PAGE_UP;
     case Qt::Key_PageDown:
       return VK_PAGE_DOWN;
     case Qt::Key_End:
-      return 0x23;
+      return VK_END;
     case Qt::Key_Home:
       return VK_HOME;
     case Qt::Key_Left:
@@ -81,62 +83,62 @@ int virtualKeyOfQtKey(int qtKey, bool keypad) {
       return VK_DELETE;
     // Punctuation, plain and shifted as a US layout places them.
     case Qt::Key_ParenRight:
-      return '0';
+      return VK_0;
     case Qt::Key_Exclam:
-      return '1';
+      return VK_1;
     case Qt::Key_At:
-      return '2';
+      return VK_2;
     case Qt::Key_NumberSign:
-      return '3';
+      return VK_3;
     case Qt::Key_Dollar:
-      return '4';
+      return VK_4;
     case Qt::Key_Percent:
-      return '5';
+      return VK_5;
     case Qt::Key_AsciiCircum:
-      return '6';
+      return VK_6;
     case Qt::Key_Ampersand:
-      return '7';
+      return VK_7;
     case Qt::Key_Asterisk:
-      return keypad ? 0x6A : '8';
+      return keypad ? VK_MULTIPLY : VK_8;
     case Qt::Key_ParenLeft:
-      return '9';
+      return VK_9;
     case Qt::Key_Semicolon:
     case Qt::Key_Colon:
-      return 0xBA;
+      return VK_SEMICOLON;
     case Qt::Key_Equal:
-      return 0xBB;
+      return VK_EQUALS;
     case Qt::Key_Plus:
-      return keypad ? 0x6B : 0xBB;
+      return keypad ? VK_ADD : VK_EQUALS;
     case Qt::Key_Comma:
     case Qt::Key_Less:
-      return 0xBC;
+      return VK_COMMA;
     case Qt::Key_Minus:
-      return keypad ? 0x6D : 0xBD;
+      return keypad ? VK_SUBTRACT : VK_MINUS;
     case Qt::Key_Underscore:
-      return 0xBD;
+      return VK_MINUS;
     case Qt::Key_Period:
-      return keypad ? 0x6E : 0xBE;
+      return keypad ? VK_DECIMAL : VK_PERIOD;
     case Qt::Key_Greater:
-      return 0xBE;
+      return VK_PERIOD;
     case Qt::Key_Slash:
-      return keypad ? 0x6F : 0xBF;
+      return keypad ? VK_DIVIDE : VK_SLASH;
     case Qt::Key_Question:
-      return 0xBF;
+      return VK_SLASH;
     case Qt::Key_QuoteLeft:
     case Qt::Key_AsciiTilde:
-      return 0xC0;
+      return VK_BACKQUOTE;
     case Qt::Key_BracketLeft:
     case Qt::Key_BraceLeft:
-      return 0xDB;
+      return VK_BRACKET_LEFT;
     case Qt::Key_Backslash:
     case Qt::Key_Bar:
-      return 0xDC;
+      return VK_BACKSLASH;
     case Qt::Key_BracketRight:
     case Qt::Key_BraceRight:
-      return 0xDD;
+      return VK_BRACKET_RIGHT;
     case Qt::Key_Apostrophe:
     case Qt::Key_QuoteDbl:
-      return 0xDE;
+      return VK_QUOTE;
     default:
       return 0;
   }

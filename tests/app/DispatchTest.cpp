@@ -14,6 +14,7 @@
 #include "edit/Clipboard.h"
 #include "edit/ValueDialog.h"
 #include "midiio/KeyboardInstrument.h"
+#include "midiio/VirtualKeys.h"
 #include "support/FakeUserInterface.h"
 #include "support/SongText.h"
 
@@ -432,7 +433,7 @@ TEST(DispatchFull, ARefusedEditShowsTheSongFullMessageAndChangesNothing) {
 // The text dialog swallows the key-ups of the keys that may have opened it, so Lyric lets them
 // go first; it opens the first lyric at or after the selection start, or nothing.
 TEST_F(Dispatch, LyricReleasesTheLyricKeysAndOpensTheFirstLyricFromTheCursor) {
-  for (int key : {VK_CONTROL, VK_HOME, VK_DELETE, int{'A'}}) app.transport.keyDown[key] = 1;
+  for (int key : {VK_CONTROL, VK_HOME, VK_DELETE, VK_A}) app.transport.keyDown[key] = 1;
   app.store.lyricList.append(100)->setText("one");
   app.store.lyricList.append(900)->setText("two");
   app.selection.selectionStart = 500;
@@ -443,7 +444,7 @@ TEST_F(Dispatch, LyricReleasesTheLyricKeysAndOpensTheFirstLyricFromTheCursor) {
   EXPECT_EQ(app.transport.keyDown[VK_CONTROL], 0);
   EXPECT_EQ(app.transport.keyDown[VK_HOME], 0);
   EXPECT_EQ(app.transport.keyDown[VK_DELETE], 0);
-  EXPECT_EQ(app.transport.keyDown['A'], 1);
+  EXPECT_EQ(app.transport.keyDown[VK_A], 1);
   EXPECT_EQ(ui.textDialogInitialTexts, std::vector<std::string>{"two"});
   EXPECT_EQ(app.store.lyricList.tail()->textView(), "zwei");
 

@@ -6,6 +6,7 @@
 #include "app/KeyHandling.h"
 #include "edit/Clipboard.h"
 #include "midiio/Player.h"
+#include "midiio/VirtualKeys.h"
 #include "support/EngineFakes.h"
 #include "support/FakeUserInterface.h"
 #include "support/SongText.h"
@@ -15,13 +16,6 @@ namespace {
 
 using test::dump;
 using test::fill;
-
-constexpr int VK_Z = 0x5A;
-constexpr int VK_C = 0x43;
-constexpr int VK_V = 0x56;
-constexpr int VK_X = 0x58;
-constexpr int VK_A = 0x41;
-constexpr int VK_BACKSLASH = 0xDC;
 
 class KeyHandlingTest : public ::testing::Test {
  protected:

@@ -17,6 +17,7 @@
 #include "app/TransportCommands.h"
 #include "app/UndoSteps.h"
 #include "edit/Clipboard.h"
+#include "midiio/VirtualKeys.h"
 #include "support/EngineFakes.h"
 #include "support/FakeUserInterface.h"
 #include "support/SongText.h"

@@ -7,6 +7,7 @@
 #include "midiio/Player.h"
 #include "midiio/Recorder.h"
 #include "midiio/TickThread.h"
+#include "midiio/VirtualKeys.h"
 
 namespace sonvel::test {
 namespace {
@@ -154,16 +155,16 @@ TEST_F(RecorderTest, KeysHeldAcrossTheStartOrStopOfARecordingLeaveNoStuckNote) {
   auto press = [&](int key) { keyPressed(app, ui, held, {key, false, false, clock.now}); };
   auto release = [&](int key) { keyReleased(app, held, {key, false, false, clock.now}); };
   clock.now = base - 500;
-  press(0x5A);  // Z, note 36, live
+  press(VK_Z);  // note 36, live
   EXPECT_EQ(output.text(), "99 24 60");
   const int startsBefore = input.starts;
   record();
   EXPECT_EQ(input.starts, startsBefore);
-  press(0x5A);  // its auto-repeat
+  press(VK_Z);  // its auto-repeat
   clock.now = base + 50;
-  press(0x58);  // X, note 38, recorded
+  press(VK_X);  // note 38, recorded
   clock.now = base + 100;
-  release(0x5A);
+  release(VK_Z);
   EXPECT_EQ(output.text(), "89 24 00");
   EXPECT_EQ(recorded(), "50:99 26 60");
 
@@ -173,7 +174,7 @@ TEST_F(RecorderTest, KeysHeldAcrossTheStartOrStopOfARecordingLeaveNoStuckNote) {
   EXPECT_EQ(dump(app.store.songEvents), "50:99 26 60, 300:89 26 00");
   output.clear();
   clock.now = base + 400;
-  release(0x58);
+  release(VK_X);
   EXPECT_EQ(output.text(), "89 26 00");
   EXPECT_EQ(dump(app.store.songEvents), "50:99 26 60, 300:89 26 00");
 }

@@ -16,6 +16,7 @@
 #include "QtTestApp.h"
 #include "app/AppState.h"
 #include "edit/Clipboard.h"
+#include "midiio/VirtualKeys.h"
 #include "support/EngineFakes.h"
 #include "support/FakeUserInterface.h"
 #include "support/SongText.h"
@@ -32,10 +33,11 @@ TEST(KeyMappingTest, CharacterKeysGoByTheirPlaceOnAUsLayout) {
     int vk;
   };
   // XKB keycodes: the place of Z is 52 whatever letter the layout prints on it.
-  for (const Case c : {Case{52, 0x5A}, Case{61, 0xBF}, Case{39, 0x53}, Case{47, 0xBA},
-                       Case{24, 0x51}, Case{11, 0x32}, Case{19, 0x30}, Case{20, 0xBD},
-                       Case{34, 0xDB}, Case{35, 0xDD}, Case{51, 0xDC}, Case{22, 0}, Case{37, 0},
-                       Case{50, 0}, Case{9, 0}, Case{65, 0}, Case{111, 0}}) {
+  for (const Case c :
+       {Case{52, VK_Z}, Case{61, VK_SLASH}, Case{39, VK_S}, Case{47, VK_SEMICOLON}, Case{24, VK_Q},
+        Case{11, VK_2}, Case{19, VK_0}, Case{20, VK_MINUS}, Case{34, VK_BRACKET_LEFT},
+        Case{35, VK_BRACKET_RIGHT}, Case{51, VK_BACKSLASH}, Case{22, 0}, Case{37, 0}, Case{50, 0},
+        Case{9, 0}, Case{65, 0}, Case{111, 0}}) {
     EXPECT_EQ(virtualKeyOfKeycode(c.keycode), c.vk) << "keycode " << c.keycode;
   }
 }
@@ -47,13 +49,13 @@ TEST(KeyMappingTest, OtherKeysGoByTheirMeaning) {
     int vk;
   };
   for (const Case c :
-       {Case{Qt::Key_Z, false, 0x5A}, Case{Qt::Key_7, false, 0x37}, Case{Qt::Key_At, false, 0x32},
-        Case{Qt::Key_Less, false, 0xBC}, Case{Qt::Key_Bar, false, 0xDC},
-        Case{Qt::Key_BraceRight, false, 0xDD}, Case{Qt::Key_7, true, 0x67},
-        Case{Qt::Key_Minus, true, 0x6D}, Case{Qt::Key_Up, true, 0x26},
-        Case{Qt::Key_PageUp, false, 0x21}, Case{Qt::Key_Insert, false, 0x2D},
-        Case{Qt::Key_Delete, false, 0x2E}, Case{Qt::Key_Control, false, 0x11},
-        Case{Qt::Key_Shift, false, 0x10}, Case{Qt::Key_Eacute, false, 0}}) {
+       {Case{Qt::Key_Z, false, VK_Z}, Case{Qt::Key_7, false, VK_7}, Case{Qt::Key_At, false, VK_2},
+        Case{Qt::Key_Less, false, VK_COMMA}, Case{Qt::Key_Bar, false, VK_BACKSLASH},
+        Case{Qt::Key_BraceRight, false, VK_BRACKET_RIGHT}, Case{Qt::Key_7, true, VK_NUMPAD_0 + 7},
+        Case{Qt::Key_Minus, true, VK_SUBTRACT}, Case{Qt::Key_Up, true, VK_UP},
+        Case{Qt::Key_PageUp, false, VK_PAGE_UP}, Case{Qt::Key_Insert, false, VK_INSERT},
+        Case{Qt::Key_Delete, false, VK_DELETE}, Case{Qt::Key_Control, false, VK_CONTROL},
+        Case{Qt::Key_Shift, false, VK_SHIFT}, Case{Qt::Key_Eacute, false, 0}}) {
     EXPECT_EQ(virtualKeyOfQtKey(c.qtKey, c.keypad), c.vk) << std::hex << "key " << c.qtKey;
   }
 }
