@@ -2,6 +2,7 @@
 
 #include <QStandardPaths>
 #include <QStringList>
+#include <algorithm>
 
 namespace sonvel {
 namespace {
@@ -43,6 +44,13 @@ void QtSettings::setList(const std::string& name, const std::vector<std::string>
   for (const std::string& value : values) list << QString::fromStdString(value);
   settings_.setValue(key(name), list);
   settings_.sync();
+}
+
+SynthBuffers synthBuffersOf(const SettingsStore& settings) {
+  const SynthBuffers defaults;
+  return {
+      std::clamp(readNumber(&settings, setting::SYNTH_PERIOD_SIZE, defaults.periodSize), 16, 8192),
+      std::clamp(readNumber(&settings, setting::SYNTH_PERIOD_COUNT, defaults.periodCount), 2, 64)};
 }
 
 }  // namespace sonvel

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "app/Settings.h"
+#include "platform/BuiltInSynth.h"
 
 namespace sonvel {
 
@@ -26,5 +27,9 @@ class QtSettings : public SettingsStore {
  private:
   QSettings settings_;
 };
+
+// The built-in synthesizer's buffering as the settings give it, kept within what the audio
+// server accepts (16 to 8192 frames, 2 to 64 periods); the defaults where they say nothing.
+SynthBuffers synthBuffersOf(const SettingsStore& settings);
 
 }  // namespace sonvel

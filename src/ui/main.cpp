@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QTimer>
-#include <algorithm>
 
 #include "app/AppState.h"
 #include "app/Commands.h"
@@ -55,9 +54,7 @@ int main(int argc, char** argv) {
   app.shell.settings = &settings;
   sonvel::loadRecentFiles(app.shell);
   sonvel::PlatformDevices devices;
-  devices.output.setSynthBuffers(
-      {std::clamp(sonvel::readNumber(&settings, sonvel::setting::SYNTH_PERIOD_SIZE, 128), 16, 8192),
-       std::clamp(sonvel::readNumber(&settings, sonvel::setting::SYNTH_PERIOD_COUNT, 4), 2, 64)});
+  devices.output.setSynthBuffers(sonvel::synthBuffersOf(settings));
   sonvel::LoggingOutput output(devices.output, app.engine.sentLog, devices.clock);
   sonvel::QtUiThreadPost uiPost;
   sonvel::QtUserInterface ui;

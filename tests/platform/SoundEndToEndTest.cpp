@@ -46,6 +46,15 @@ double rmsBetween(const std::string& path, std::uintmax_t from, std::uintmax_t t
   return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
+// What the sound server holds queued of our one stream, in milliseconds (-1: no stream).
+double queuedMilliseconds() {
+  const std::string streams = runShell("pactl list sink-inputs").out;
+  const std::string label = "Buffer Latency: ";
+  const size_t at = streams.find(label);
+  if (at == std::string::npos) return -1;
+  return std::strtod(streams.c_str() + at + label.size(), nullptr) / 1000;
+}
+
 // A private sound server with a null sink, its monitor recorded to a file: what the built-in
 // synthesizer plays through the server, as the server hears it.
 TEST(SoundEndToEnd, ASongSoundsThroughTheAudioServerUntilStop) {
@@ -94,6 +103,8 @@ TEST(SoundEndToEnd, ASongSoundsThroughTheAudioServerUntilStop) {
   const auto beforePlay = sizeOf(capture);
   playSong(app, ui);
   std::this_thread::sleep_for(2s);
+  // The stream queues what its buffering allows: 4 periods of 128 frames, 10.7 ms.
+  const double queuedWhilePlaying = queuedMilliseconds();
   const auto beforeStop = sizeOf(capture);
   stopSong(app, ui);
   std::this_thread::sleep_for(1500ms);  // the server's latency and the reverb's tail
@@ -105,6 +116,16 @@ TEST(SoundEndToEnd, ASongSoundsThroughTheAudioServerUntilStop) {
   std::this_thread::sleep_for(1s);
   const auto wokenTo = sizeOf(capture);
   shutDownMidiDevices(app);
+
+  // A machine that needs more buffering gets it from the settings: 4 periods of 2048 frames
+  // (170 ms), of which the server keeps well over the small buffering's whole queue.
+  BuiltInSynth buffered;
+  buffered.setBuffers({2048, 4});
+  ASSERT_TRUE(buffered.open());
+  buffered.send(0x643C90);
+  std::this_thread::sleep_for(1s);
+  const double queuedWithLargerBuffers = queuedMilliseconds();
+  buffered.close();
   recorder.stop();
   server.stop();
 
@@ -117,6 +138,9 @@ TEST(SoundEndToEnd, ASongSoundsThroughTheAudioServerUntilStop) {
   EXPECT_GT(during, 100.0);
   EXPECT_LT(after, during / 100);
   EXPECT_GT(rmsBetween(capture, silenceTo, wokenTo), during / 4);
+  EXPECT_GT(queuedWhilePlaying, 0.0);
+  EXPECT_LT(queuedWhilePlaying, 15.0);
+  EXPECT_GT(queuedWithLargerBuffers, 40.0);
   std::filesystem::remove_all(dir);
 }
 

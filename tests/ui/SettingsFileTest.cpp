@@ -41,5 +41,37 @@ TEST(SettingsFile, ChoicesLandInTheConfigFolderAndAreReadBackByANewRun) {
   }
 }
 
+// A user who hears dropouts raises the buffering by editing the file; what the audio server
+// cannot take is brought within its range, and what does not parse is the default.
+TEST(SettingsFile, TheSynthesizersBufferingComesFromTheFileWithinItsRange) {
+  test::qtTestApp();
+  QTemporaryDir config;
+  ASSERT_TRUE(config.isValid());
+  struct Case {
+    const char* lines;
+    int periodSize, periodCount;
+  };
+  const Case cases[] = {
+      {"", 128, 4},
+      {"[synth]\nperiodSize=1024\nperiodCount=3\n", 1024, 3},
+      {"[synth]\nperiodSize=4\nperiodCount=1000\n", 16, 64},
+      {"[synth]\nperiodSize=99999\nperiodCount=-1\n", 8192, 2},
+      {"[synth]\nperiodSize=256 frames\nperiodCount=\n", 128, 4},
+  };
+  int file = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    // A file of its own for each case: settings files read once are cached by name.
+    const QString path = config.filePath(QString("sonvel-%1.conf").arg(++file));
+    QFile text(path);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(c.lines);
+    text.close();
+    const SynthBuffers buffers = synthBuffersOf(QtSettings(path));
+    EXPECT_EQ(buffers.periodSize, c.periodSize);
+    EXPECT_EQ(buffers.periodCount, c.periodCount);
+  }
+}
+
 }  // namespace
 }  // namespace sonvel
