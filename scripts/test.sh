@@ -21,7 +21,9 @@ bash scripts/setup.sh
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-xvfb=(xvfb-run -a -s "-screen 0 1280x800x24")
+# A display number of its own from a random start: two runs of -a from the same start can both
+# take the first free number, and one program then finds no display.
+xvfb=(xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x800x24")
 sanitizers=$root/tests/sanitizers
 
 # --- stage bookkeeping: each stage's time is printed at the end, also when one fails ----------
