@@ -108,6 +108,21 @@ stage_build() {
 stage_tests() {
   build_ci
   run_ctest build/ci all -j "$jobs" --timeout 900
+  missing_tool_fails_its_test
+}
+
+# The tests above ran with every tool they need. Without one (here the sound server, with an
+# empty PATH) a test that needs it must fail, not skip, and say which test and which tool.
+missing_tool_fails_its_test() {
+  local out status=0
+  out=$(PATH=/nonexistent "$(command -v ctest)" --test-dir build/ci --no-tests=error \
+    --output-on-failure -R '^SoundEndToEnd\.' 2>&1) || status=$?
+  if [ "$status" -eq 0 ] || ! grep -q 'FAILED.*SoundEndToEnd\.' <<<"$out" ||
+    ! grep -q 'missing tools: pulseaudio' <<<"$out"; then
+    echo "$out"
+    fail "a test whose tool is missing did not fail naming the test and the tool"
+  fi
+  echo "without the sound server on PATH, SoundEndToEnd fails and names it"
 }
 
 # Each benchmark once on a small input (SONVEL_BENCH_QUICK): its own checks of its results
