@@ -1,15 +1,20 @@
 // The real program on a real X display, where the user's work is at stake: a song edited and
-// then killed is restored at the next start.
+// then killed is restored at the next start, and a computer key held long enough for X to repeat
+// it records one note.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <string>
 
 #include "QtTestApp.h"
+#include "model/TimedMessage.h"
 #include "support/Shell.h"
 
 namespace sonvel {
@@ -76,6 +81,23 @@ TEST_F(KeepWorkEndToEnd, AKilledProgramsUnsavedSongIsRestoredAtTheNextStart) {
   const std::string expected = cli("dump '" + work.filePath("expected.mid").toStdString() + "'");
   EXPECT_NE(expected.find("\"Recovered\""), std::string::npos) << expected;
   EXPECT_EQ(cli("dump '" + restored.toStdString() + "'"), expected);
+}
+
+// Held for two seconds, Z repeats in the X server about 25 times a second; the recording holds
+// its one note (Z plays key 36 on the drum channel, the current one at start).
+TEST_F(KeepWorkEndToEnd, AKeyHeldForTwoSecondsRecordsOneNote) {
+  const QString saved = work.filePath("held.mid");
+  runScript("hold_key_while_recording.sh", {saved});
+  const std::string dump = cli("dump '" + saved.toStdString() + "'");
+  const QJsonArray events =
+      QJsonDocument::fromJson(QByteArray::fromStdString(dump)).object()["events"].toArray();
+  ASSERT_EQ(events.size(), 2) << dump;
+  const auto message = [&](int index) {
+    return static_cast<uint32_t>(events[index].toArray()[1].toInteger());
+  };
+  EXPECT_EQ(message(0) & 0xFFFFu, 0x2499u) << dump;  // note-on of key 36, channel index 9
+  EXPECT_GT(data2Of(message(0)), 0) << dump;
+  EXPECT_TRUE(endsNoteOf(message(0), message(1))) << dump;
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ std::string showSongInRealWindow(const char* how) {
   EXPECT_EQ(at(10, 37), 0x8020FFu);   // controller tick at 500 ms
   EXPECT_EQ(at(448, 40), 0xFF2080u);  // pitch-wheel tick, value 64
   EXPECT_EQ(at(453, 40), 0xFF2080u);
-  QFile console(work.filePath("sonvel.log"));
-  console.open(QIODevice::ReadOnly);
+  QFile console(work.filePath("sonvel-1.log"));
+  EXPECT_TRUE(console.open(QIODevice::ReadOnly)) << "no console output file";
   return console.readAll().toStdString();
 }
 

@@ -1,5 +1,5 @@
 # Shared steps of the scripts that drive the real program on the X display of xvfb-run: a
-# private PulseAudio server (null sink), the program started with its warning dismissed, windows
+# private PulseAudio server (null sink), the program started with its device messages dismissed, windows
 # found by their exact title, and menu items chosen by their mnemonics. Source it after setting
 # WORK (a private folder) and SONVEL (the program).
 export XDG_RUNTIME_DIR=$WORK/xdg
@@ -33,26 +33,39 @@ window() {
   return 1
 }
 
-# Starts the program (log in $WORK/sonvel-N.log) and dismisses the missing-input warning that
-# comes before everything else.
+# Starts the program with ARGS (log in $WORK/sonvel-N.log) and dismisses the device messages
+# that come before everything else, counting them in `boxes`; returns once the main window or
+# the offer of a recovery copy shows (after 20 seconds at the latest).
 start_sonvel() {
   starts=$((${starts:-0} + 1))
-  "$SONVEL" >"$WORK/sonvel-$starts.log" 2>&1 &
+  "$SONVEL" "$@" >"$WORK/sonvel-$starts.log" 2>&1 &
   app=$!
-  if warning=$(window "Sonvel Warning"); then
-    xdotool windowfocus --sync "$warning" key Return
-  fi
+  boxes=0
+  for _ in $(seq 200); do
+    if warning=$(window "Sonvel Warning" 1); then
+      xdotool windowfocus --sync "$warning" key Return
+      boxes=$((boxes + 1))
+      sleep 0.3
+    elif window "((.* - )?Sonvel|Restore Unsaved Song)" 1 >/dev/null; then
+      return 0
+    fi
+  done
 }
 
-# Chooses a menu item of the main window MAIN by the menu's and the item's mnemonics, and
-# waits for the window of title EXPECTED; a loaded machine may open the menu late: try again.
+# Chooses a menu item of the main window MAIN by the menu's and the item's mnemonics.
+choose_menu() {
+  xdotool windowfocus --sync "$1"
+  xdotool key "alt+$2"
+  sleep 0.5
+  xdotool key "$3"
+}
+
+# Chooses a menu item as choose_menu does and waits for the window of title EXPECTED; a loaded
+# machine may open the menu late: try again.
 menu_until() {
   local main=$1 menu=$2 item=$3 expected=$4
   for _ in 1 2 3; do
-    xdotool windowfocus --sync "$main"
-    xdotool key "alt+$menu"
-    sleep 0.5
-    xdotool key "$item"
+    choose_menu "$main" "$menu" "$item"
     window "$expected" 30 >/dev/null && return 0
     xdotool key Escape Escape
   done
