@@ -10,10 +10,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <string>
 
 #include "QtTestApp.h"
+#include "WindowScript.h"
 #include "model/TimedMessage.h"
 #include "support/Shell.h"
 
@@ -36,16 +36,12 @@ class KeepWorkEndToEnd : public ::testing::Test {
     ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
   }
 
-  // Runs a script of tests/ui under xvfb-run; its output goes to run.log, shown on failure.
-  void runScript(const QString& script, const QStringList& arguments) {
-    QString quoted;
-    for (const QString& argument : arguments) quoted += " '" + argument + "'";
-    const QString command =
-        QString(
-            "xvfb-run -a -s '-screen 0 1280x800x24' bash '%1/tests/ui/%2' '%3'%4 '%5' > "
-            "'%5/run.log' 2>&1")
-            .arg(SONVEL_SOURCE_DIR, script, program, quoted, work.path());
-    const int status = std::system(command.toLocal8Bit().constData());
+  // Runs a script of tests/ui with the program, ARGUMENTS and the work folder; its output goes
+  // to run.log, shown on failure.
+  void runScript(const QString& script, QStringList arguments) {
+    arguments.prepend(program);
+    arguments.append(work.path());
+    const int status = test::runWindowScript(script, arguments, work.filePath("run.log"));
     ASSERT_EQ(status, 0) << test::readFile(work.filePath("run.log").toStdString());
   }
 

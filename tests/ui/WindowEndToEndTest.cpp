@@ -8,10 +8,10 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <string>
 
 #include "QtTestApp.h"
+#include "WindowScript.h"
 #include "support/Shell.h"
 
 namespace sonvel {
@@ -45,12 +45,8 @@ std::string showSongInRealWindow(const char* how) {
   const QString program = QFileInfo(SONVEL_CLI_PATH).dir().filePath("sonvel");
   EXPECT_TRUE(QFile::exists(program)) << program.toStdString();
   const QString shot = work.filePath("shot.png");
-  const QString command =
-      QString(
-          "xvfb-run -a -s '-screen 0 1280x800x24' bash '%1/tests/ui/open_song_in_window.sh' "
-          "'%2' '%3' '%4' '%5' %6 > '%5/run.log' 2>&1")
-          .arg(SONVEL_SOURCE_DIR, program, song, shot, work.path(), how);
-  const int status = std::system(command.toLocal8Bit().constData());
+  const int status = test::runWindowScript(
+      "open_song_in_window.sh", {program, song, shot, work.path(), how}, work.filePath("run.log"));
   QFile log(work.filePath("run.log"));
   log.open(QIODevice::ReadOnly);
   EXPECT_EQ(status, 0) << log.readAll().toStdString();
@@ -102,20 +98,13 @@ TEST(WindowEndToEnd, ASongNamedOnTheCommandLineShowsAtStartOnAQuietConsole) {
 // Two runs of the real program for one user: the first shows the input warning and turns the
 // Metronome off; the second starts quietly with the Metronome off and turns it on again.
 TEST(WindowEndToEnd, SettingsSurviveARestartOfTheProgram) {
-  for (const char* tool : {"xvfb-run", "xdotool", "pulseaudio"}) {
-    ASSERT_EQ(std::system((std::string("command -v ") + tool + " >/dev/null").c_str()), 0)
-        << "the test needs " << tool;
-  }
+  ASSERT_TRUE(test::toolsOnPath({"bash", "xvfb-run", "xauth", "Xvfb", "xdotool", "pulseaudio"}));
   test::qtTestApp();
   QTemporaryDir work;
   ASSERT_TRUE(work.isValid());
   const QString program = QFileInfo(SONVEL_CLI_PATH).dir().filePath("sonvel");
-  const QString command =
-      QString(
-          "xvfb-run -a -s '-screen 0 1280x800x24' bash '%1/tests/ui/settings_survive_restart.sh' "
-          "'%2' '%3' > '%3/runs.log' 2>&1")
-          .arg(SONVEL_SOURCE_DIR, program, work.path());
-  const int status = std::system(command.toLocal8Bit().constData());
+  const int status = test::runWindowScript("settings_survive_restart.sh", {program, work.path()},
+                                           work.filePath("runs.log"));
   auto read = [&](const QString& name) {
     QFile file(work.filePath(name));
     file.open(QIODevice::ReadOnly);
