@@ -87,7 +87,7 @@ void paintIn(benchmark::State& state, Fixture& f, Place place) {
                                                         : maximum;
   f.app.view.scrollStep = scrollStep;
   // A selection over the view, as after Select All, so the marks are drawn too.
-  f.app.selection = {scrollStep * 100, (scrollStep + 512) * 100, 0, 896, 0};
+  f.app.selection = {scrollStep * 100, (scrollStep + SCROLL_PAGE) * 100, 0, PITCH_AXIS_WIDTH, 0};
   selectInRectangle(f.app.store, f.app.selection);
   for (auto _ : state) {
     paintView(f.canvas, f.app, false, 0, f.app.view.playLineY);

@@ -4,17 +4,20 @@
 
 #include "model/EventStore.h"
 #include "model/NoteEndIndex.h"
+#include "model/Selection.h"
 #include "model/SongTiming.h"
 
 namespace sonvel {
 
-// Client geometry of the main window, in pixels (ranges include both ends).
-inline constexpr int VIEW_TOP = 32;          // first row of the note view
-inline constexpr int VIEW_BOTTOM = 544;      // first row of the label strip
-inline constexpr int VIEW_WIDTH = 896;       // note view columns 0-895
-inline constexpr int KEY_WIDTH = 7;          // pitch-axis units (columns) per key
-inline constexpr int MIN_SCROLL_MAX = 4096;  // the measure scrollbar's least maximum
-inline constexpr int SCROLL_PAGE = 512;      // steps of one page: the rows of the note view
+// Client geometry of the main window, in pixels (ranges include both ends): the toolbar above
+// VIEW_TOP, the note view, the label strip from VIEW_BOTTOM to the client's last row.
+inline constexpr int VIEW_TOP = 32;                  // first row of the note view
+inline constexpr int VIEW_BOTTOM = 544;              // first row of the label strip
+inline constexpr int CLIENT_HEIGHT = 608;            // client rows 0-607
+inline constexpr int VIEW_WIDTH = PITCH_AXIS_WIDTH;  // note view columns 0-895, one per unit
+inline constexpr int MIN_SCROLL_MAX = 4096;          // the measure scrollbar's least maximum
+// Steps of one page: one step per row of the note view, unzoomed.
+inline constexpr int SCROLL_PAGE = VIEW_BOTTOM - VIEW_TOP;
 
 // What the note view shows and what the mouse is doing. One instance for the whole run;
 // scrollStep and zoomed survive New and Open.

@@ -41,7 +41,7 @@ void selectInRectangle(EventStore& store, const Selection& selection) {
     if (e.time >= selection.selectionEnd) break;
     if (e.time < selection.selectionStart) continue;
     if (statusOf(e.message) != noteOn || data2Of(e.message) == 0) continue;
-    const int32_t x = 7 * data1Of(e.message);
+    const int32_t x = KEY_WIDTH * data1Of(e.message);
     if (selection.selectionLeft <= x && x <= selection.selectionRight) {
       store.selectedNotes.push_back(p);
     }

@@ -56,8 +56,9 @@ namespace {
 
 constexpr const char* HELP_FILE = "zududuvedi.dev";
 
-constexpr int CLIENT_WIDTH = 920;
-constexpr int CLIENT_HEIGHT = 608;
+// The measure scrollbar stands right of the note view, as high as it.
+constexpr int SCROLLBAR_WIDTH = 24;
+constexpr int CLIENT_WIDTH = VIEW_WIDTH + SCROLLBAR_WIDTH;
 
 // The toolbar's buttons: id, place, icon, the caption (empty for the six without one, which
 // have a sunken edge instead) and the tooltip naming the command.
@@ -150,7 +151,7 @@ MainWindow::MainWindow(AppState& app, UserInterface& ui) : app_(app), ui_(ui) {
   noteView_->setGeometry(0, VIEW_TOP, CANVAS_WIDTH, CANVAS_HEIGHT);
 
   scrollbar_ = new QScrollBar(Qt::Vertical, client_);
-  scrollbar_->setGeometry(896, 32, 24, 512);
+  scrollbar_->setGeometry(VIEW_WIDTH, VIEW_TOP, SCROLLBAR_WIDTH, VIEW_BOTTOM - VIEW_TOP);
   scrollbar_->setRange(0, scrollMaximum(app_.store, app_.timing));
   scrollbar_->setPageStep(1);
   scrollbar_->setSingleStep(4);

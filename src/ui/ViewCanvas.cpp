@@ -27,7 +27,7 @@ namespace {
 // 1. Colours and fonts. Canvas rows are client rows less VIEW_TOP.
 
 constexpr int TOP = VIEW_TOP;
-constexpr int LABEL_STRIP = 512;  // first canvas row of the label strip
+constexpr int LABEL_STRIP = VIEW_BOTTOM - TOP;  // first canvas row of the label strip
 
 const QColor GRID_BACKGROUND(32, 64, 96);
 const QColor BLACK(0, 0, 0);
@@ -173,14 +173,14 @@ void drawGridLines(QPainter& painter, const AppState& app) {
     const int32_t first = std::max(0, view.scrollStep - stepsPerMeasure);
     for (int32_t s = first - first % stepsPerMeasure; s < last; s += stepsPerMeasure) {
       const int32_t y = TOP + s - view.scrollStep;
-      if (y >= 33 && y <= 543) horizontalLine(painter, 0, VIEW_WIDTH, y, BLACK);
+      if (y > VIEW_TOP && y < VIEW_BOTTOM) horizontalLine(painter, 0, VIEW_WIDTH, y, BLACK);
     }
     return;
   }
   const int32_t first = stepsPerMeasure * (view.scrollStep / stepsPerMeasure);
   for (int32_t s = first; s < first + 8 * stepsPerMeasure; s += 4) {
     const int32_t y = TOP + 4 * (s - view.scrollStep);
-    if (y >= 33 && y <= 543) {
+    if (y > VIEW_TOP && y < VIEW_BOTTOM) {
       horizontalLine(painter, 0, VIEW_WIDTH, y, s % stepsPerMeasure == 0 ? WHITE : BLACK);
     }
   }

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <cstdint>
 
+#include "app/ViewState.h"
+
 namespace sonvel {
 
 struct AppState;
@@ -19,21 +21,22 @@ struct ViewFonts {
 // Registers the bundled font (once) and returns the three fonts. Needs a QGuiApplication.
 ViewFonts loadViewFonts();
 
-// The note view's pixels: the note area and the label strip, 896 x 576, whose pixel (x, y) is
-// the main window's client pixel (x, y + 32). The backdrops are built once; paintView draws
-// the song over a copy of one of them, or during playback moves only the play line.
+// The note view's pixels: the note area and the label strip, CANVAS_WIDTH x CANVAS_HEIGHT,
+// whose pixel (x, y) is the main window's client pixel (x, y + VIEW_TOP). The backdrops are built
+// once; paintView draws the song over a copy of one of them, or during playback moves only the play
+// line.
 struct ViewCanvas {
   ViewFonts fonts;
   QImage noteBackdrop;  // grid, black-key columns, octave labels, key letters
   QImage drumBackdrop;  // grid, black-key columns, drum names
   QImage canvas;        // what the window shows
 
-  // The canvas pixel at a client position (y in 32-607).
-  QRgb clientPixel(int x, int y) const { return canvas.pixel(x, y - 32); }
+  // The canvas pixel at a client position (y in VIEW_TOP to CLIENT_HEIGHT - 1).
+  QRgb clientPixel(int x, int y) const { return canvas.pixel(x, y - VIEW_TOP); }
 };
 
-inline constexpr int CANVAS_WIDTH = 896;
-inline constexpr int CANVAS_HEIGHT = 576;
+inline constexpr int CANVAS_WIDTH = VIEW_WIDTH;
+inline constexpr int CANVAS_HEIGHT = CLIENT_HEIGHT - VIEW_TOP;
 
 // Draws both backdrops with the given fonts and makes the canvas; run once at start-up.
 void buildBackdrops(ViewCanvas& view, const ViewFonts& fonts);

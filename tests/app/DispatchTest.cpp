@@ -143,7 +143,7 @@ TEST_F(Dispatch, NewEmptiesTheSongKeepsChannelProgramsAndSelectionAndStartsAFres
 
 // The view keeps its place across New and Open unless it lies beyond the new song's range.
 TEST_F(Dispatch, NewKeepsTheScrollPositionOnlyWithinTheNewRange) {
-  for (const auto& [before, after] : {std::pair{5000, 4096}, std::pair{4000, 4000}}) {
+  for (const auto& [before, after] : {std::pair{5000, MIN_SCROLL_MAX}, std::pair{4000, 4000}}) {
     test::fill(app.store.songEvents, "0:90 3C 40, 900000:80 3C 00");
     app.view.scrollStep = before;
     ui.saveChangesAnswers.push_back(SaveChangesAnswer::Discard);
@@ -364,7 +364,7 @@ TEST_F(Dispatch, PasteTransposeTakesThePositionMinus24) {
 }
 
 TEST_F(Dispatch, SlideCountsGridSteps) {
-  app.selection = {0, 8000, 0, 896, 0};
+  app.selection = {0, 8000, 0, PITCH_AXIS_WIDTH, 0};
   test::fill(app.store.songEvents, "0:90 3C 40, 1000:80 3C 00, 4000:90 3E 40, 5000:80 3E 00");
   selectInRectangle(app.store, app.selection);
   ui.valueAnswers.push_back(8);  // 8 steps of 100 ms
@@ -376,7 +376,7 @@ TEST_F(Dispatch, SlideCountsGridSteps) {
 }
 
 TEST_F(Dispatch, ModifyTransposeMovesTheSelectedNotesByThePositionMinus24) {
-  app.selection = {0, 3200, 0, 896, 0};
+  app.selection = {0, 3200, 0, PITCH_AXIS_WIDTH, 0};
   std::snprintf(app.drumBank.songPattern, sizeof app.drumBank.songPattern, "0");
   test::fill(app.store.songEvents, "0:90 3C 40, 100:80 3C 00, 3200:90 3C 40, 3300:80 3C 00");
   selectInRectangle(app.store, app.selection);  // the first note
@@ -389,7 +389,7 @@ TEST_F(Dispatch, ModifyTransposeMovesTheSelectedNotesByThePositionMinus24) {
 }
 
 TEST_F(Dispatch, VolumePatternWritesTheDraggedSliderOnOkOnly) {
-  app.selection = {0, 3200, 0, 896, 0};
+  app.selection = {0, 3200, 0, PITCH_AXIS_WIDTH, 0};
   test::fill(app.store.songEvents, "500:90 3C 40, 550:80 3C 00");
   std::array<uint8_t, 32> pattern;
   pattern.fill(1);
@@ -406,7 +406,7 @@ TEST_F(Dispatch, VolumePatternWritesTheDraggedSliderOnOkOnly) {
 }
 
 TEST_F(Dispatch, DeletePatchChangesRemovesControlAndProgramChangesOfTheRange) {
-  app.selection = {0, 1000, 0, 896, 0};
+  app.selection = {0, 1000, 0, PITCH_AXIS_WIDTH, 0};
   test::fill(app.store.songEvents,
              "0:B0 07 64, 10:C0 2E 00, 15:90 3C 40, 20:C1 05 00, 2000:C0 01 00, 2000:B0 07 64");
   run(CommandId::DeletePatchChanges);
@@ -420,7 +420,7 @@ TEST_F(Dispatch, DeletePatchChangesRemovesControlAndProgramChangesOfTheRange) {
 TEST(DispatchFull, ARefusedEditShowsTheSongFullMessageAndChangesNothing) {
   AppState app(4);
   test::FakeUserInterface ui;
-  app.selection = {0, 100, 0, 896, 0};
+  app.selection = {0, 100, 0, PITCH_AXIS_WIDTH, 0};
   test::fill(app.store.songEvents, "0:90 3C 40, 50:80 3C 00, 60:B0 07 64");
   test::fill(app.store.clipboard, "0:90 3E 40, 10:80 3E 00");
   dispatchCommand(app, ui, CommandId::Paste, 0);

@@ -212,7 +212,7 @@ TEST_F(DrumEditorTest, ClearAllEmptiesTheBankButNotTheTextBox) {
 }
 
 TEST_F(DrumEditorTest, OpeningSwitchesToTheDrumChannelAndKeepsTheStateBetweenOpenings) {
-  app.selection = {0, 1000, 0, 896, 3};
+  app.selection = {0, 1000, 0, PITCH_AXIS_WIDTH, 3};
   test::fill(app.store.songEvents, "0:93 3C 40, 10:99 24 40, 100:83 3C 00");
   app.store.selectedNotes = {0};
   std::strcpy(app.drumBank.songPattern, "01");
@@ -303,7 +303,7 @@ TEST_F(DrumEditorSongTest, OkWritesTheTypedPatternsAndKeepsTheBytesAfterTheText)
   pattern(1).grid[0][BASS_DRUM_2] = 100;
   pattern(1).grid[31][0] = 1;
   std::strcpy(app.drumBank.songPattern, "0123456789");
-  app.selection = {0, 4000, 0, 896, 9};
+  app.selection = {0, 4000, 0, PITCH_AXIS_WIDTH, 9};
   app.store.selectedNotes = {0};
   DrumEditSession session(app, ui);
   EXPECT_EQ(session.songPatternText(), "0123456789");

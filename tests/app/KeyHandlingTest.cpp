@@ -39,7 +39,7 @@ class KeyHandlingTest : public ::testing::Test {
   // A song on channel 0 with its notes selected over 0-3200 and the whole key range.
   void selectedSong(const char* text) {
     fill(app.store.songEvents, text);
-    app.selection = Selection{0, 3200, 0, 896, 0};
+    app.selection = Selection{0, 3200, 0, PITCH_AXIS_WIDTH, 0};
     selectInRectangle(app.store, app.selection);
   }
 
@@ -123,8 +123,8 @@ TEST_F(KeyHandlingTest, EditingKeysChangeTheSelectedNotes) {
     fresh.engine.outputOpen = true;
     initKeyboardTable(fresh.transport);
     fill(fresh.store.songEvents, c.song);
-    fresh.selection =
-        c.left == 0 ? Selection{0, 3200, 0, 896, 0} : Selection{500, 500, c.left, c.left, 0};
+    fresh.selection = c.left == 0 ? Selection{0, 3200, 0, PITCH_AXIS_WIDTH, 0}
+                                  : Selection{500, 500, c.left, c.left, 0};
     selectInRectangle(fresh.store, fresh.selection);
     test::FakeUserInterface freshUi;
     keyPressed(fresh, freshUi, held, KeyStroke{c.key, c.shift, false, 0});

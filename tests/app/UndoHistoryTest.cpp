@@ -37,7 +37,7 @@ class UndoHistoryTest : public ::testing::Test {
     initKeyboardTable(app.transport);
     fill(app.store.songEvents,
          "0:90 3C 40, 400:80 3C 40, 1000:90 3E 40, 1400:80 3E 00, 2000:99 24 64, 2100:89 24 40");
-    app.selection = Selection{0, 3200, 0, 896, 0};
+    app.selection = Selection{0, 3200, 0, PITCH_AXIS_WIDTH, 0};
     selectInRectangle(app.store, app.selection);
     startFreshHistory(app);
   }
@@ -91,7 +91,7 @@ TEST_F(UndoHistoryTest, EachActionIsOneStepBackAndForth) {
       {"Tempo cancelled", [](UndoHistoryTest& t) { t.run(CommandId::Tempo); }, false},
       {"key Right",
        [](UndoHistoryTest& t) {
-         t.app.selection = Selection{0, 6400, 0, 896, 0};
+         t.app.selection = Selection{0, 6400, 0, PITCH_AXIS_WIDTH, 0};
          selectInRectangle(t.app.store, t.app.selection);
          t.tapKey(VK_RIGHT);
        },

@@ -32,12 +32,13 @@ TEST_P(SelectTest, SelectsSoundingNoteOnsOfTheChannelInsideTheRectangle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelectTest,
-    ::testing::Values(SelectCase{"StartInclusiveEndExclusive", 1000, 2000, 0, 896, {0, 1}},
-                      SelectCase{"EndIncludesLater", 1000, 2001, 0, 896, {0, 1, 4}},
-                      SelectCase{"OnlyKey60At420", 0, 3000, 420, 420, {0, 4}},
-                      SelectCase{"NoKeyAt421", 0, 3000, 421, 421, {}},
-                      SelectCase{"UpwardDragSelectsNothing", 2001, 1000, 0, 896, {}},
-                      SelectCase{"LeftwardDragSelectsNothing", 0, 3000, 896, 0, {}}),
+    ::testing::Values(
+        SelectCase{"StartInclusiveEndExclusive", 1000, 2000, 0, PITCH_AXIS_WIDTH, {0, 1}},
+        SelectCase{"EndIncludesLater", 1000, 2001, 0, PITCH_AXIS_WIDTH, {0, 1, 4}},
+        SelectCase{"OnlyKey60At420", 0, 3000, 420, 420, {0, 4}},
+        SelectCase{"NoKeyAt421", 0, 3000, 421, 421, {}},
+        SelectCase{"UpwardDragSelectsNothing", 2001, 1000, 0, PITCH_AXIS_WIDTH, {}},
+        SelectCase{"LeftwardDragSelectsNothing", 0, 3000, PITCH_AXIS_WIDTH, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CopyCase {
@@ -296,7 +297,8 @@ TEST(ClipboardTest, SelectAllSpansTheDrumSongPattern) {
 }
 
 TEST(ClipboardTest, PastesThatWouldNotFitChangeNothing) {
-  EditFixture f("0:90 3C 40, 100:80 3C 00, 200:90 3E 40, 300:80 3E 00", 0, 64000, 0, 896, 6);
+  EditFixture f("0:90 3C 40, 100:80 3C 00, 200:90 3E 40, 300:80 3E 00", 0, 64000, 0,
+                PITCH_AXIS_WIDTH, 6);
   fill(f.store.clipboard, "0:90 40 40, 100:80 40 00");
   const std::string song = f.song();
 

@@ -81,7 +81,7 @@ TEST(InsertsTest, FadeOverAnEmptyRangeInsertsNothing) {
 }
 
 TEST(InsertsTest, FadeWritesTheVolumeOnlyWhereItChanges) {
-  EditFixture f("", 0, 3200, 0, 896, 128);
+  EditFixture f("", 0, 3200, 0, PITCH_AXIS_WIDTH, 128);
   ASSERT_TRUE(insertFade(f.store, f.selection, FadeDirection::Rising));
   // 1/32 per ms: a new value every other 16 ms step.
   const EventArray& song = f.store.songEvents;
@@ -126,7 +126,7 @@ TEST(InsertsTest, ASlideLongerThanTheGapIsSqueezedIntoIt) {
 }
 
 TEST(InsertsTest, InsertsThatWouldNotFitChangeNothing) {
-  EditFixture f("0:90 3C 40", 0, 1000, 0, 896, 2);
+  EditFixture f("0:90 3C 40", 0, 1000, 0, PITCH_AXIS_WIDTH, 2);
   EXPECT_FALSE(insertControllerSpan(f.store, f.selection, CC_SOSTENUTO));
   EXPECT_FALSE(insertPortamentoSetup(f.store, f.selection));
   EXPECT_FALSE(insertFade(f.store, f.selection, FadeDirection::Rising));

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         InsertNoteCase{"Range", 500, 900, 420, false, "500:B0 07 64, 500:90 3C 60, 900:80 3C 00"},
         InsertNoteCase{"ReversedRangeGivesLength0", 900, 500, 420, false,
                        "500:B0 07 64, 900:90 3C 60, 900:80 3C 00"},
-        InsertNoteCase{"RightEdgeGivesKey127", 0, 100, 896, false,
+        InsertNoteCase{"RightEdgeGivesKey127", 0, 100, PITCH_AXIS_WIDTH, false,
                        "0:90 7F 60, 100:80 7F 00, 500:B0 07 64"},
         InsertNoteCase{"EndAt423IsKey60", 500, 900, 423, true, "500:80 3C 00, 500:B0 07 64"},
         InsertNoteCase{"EndAt424IsKey61", 500, 900, 424, true, "500:80 3D 00, 500:B0 07 64"}),
@@ -132,7 +132,7 @@ TEST(KeyboardEditsTest, ANoteEndEndsTheSoundingNoteButNotOneStartingThere) {
 }
 
 TEST(KeyboardEditsTest, InsertsThatWouldNotFitChangeNothing) {
-  EditFixture f("0:90 3C 40", 0, 100, 420, 896, 2);
+  EditFixture f("0:90 3C 40", 0, 100, 420, PITCH_AXIS_WIDTH, 2);
   EXPECT_FALSE(insertNoteAtSelection(f.store, f.selection));
   EXPECT_TRUE(insertNoteEnd(f.store, f.selection));
   EXPECT_FALSE(insertNoteEnd(f.store, f.selection));

@@ -113,7 +113,7 @@ TEST(TransformsTest, RandomizeLowersSoundingVelocitiesByDrawsDownTo1) {
 }
 
 TEST(TransformsTest, RandomizeNeverLowersByMoreThan31) {
-  EditFixture f("", 0, 1000000, 0, 896, 4096);
+  EditFixture f("", 0, 1000000, 0, PITCH_AXIS_WIDTH, 4096);
   for (int32_t i = 0; i < 4000; ++i) {
     f.store.songEvents[f.store.songEvents.count++] = {i, packMessage(0x90, 60, 100)};
   }
@@ -140,7 +140,7 @@ TEST(TransformsTest, StepNotesFillTheRangeBackToBack) {
             "1000:90 3C 60, 1100:80 3C 00, 1100:90 3C 60, 1200:80 3C 00, 1200:90 3C 60, "
             "1300:80 3C 00");
 
-  EditFixture edge("", 0, 100, 896);  // the right edge of the view gives key 128
+  EditFixture edge("", 0, 100, PITCH_AXIS_WIDTH);  // the right edge of the view gives key 128
   ASSERT_TRUE(insertStepNotes(edge.store, edge.selection, 100));
   EXPECT_EQ(edge.song(), "0:90 7F 60, 100:80 7F 00");
 }

@@ -166,7 +166,7 @@ TEST_F(PlayerTest, PlayLineStartsAtTheRowOfTheCursor) {
   EXPECT_EQ(app.view.playLineY, 32 + 40);
   stopPlaybackNow(app);
   play("0:90 3C 40, 99000:80 3C 00", 90000);  // far below the view
-  EXPECT_EQ(app.view.playLineY, 544);
+  EXPECT_EQ(app.view.playLineY, VIEW_BOTTOM);
 }
 
 TEST_F(PlayerTest, AuditionPlaysThePatternSongWithoutProgramChanges) {

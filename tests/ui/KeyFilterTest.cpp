@@ -79,7 +79,7 @@ class KeyFilterTest : public ::testing::Test {
   QWindow* handle() { return window.windowHandle(); }
   void selectNote(const char* song) {
     test::fill(app.store.songEvents, song);
-    app.selection = Selection{0, 3200, 0, 896, 0};
+    app.selection = Selection{0, 3200, 0, PITCH_AXIS_WIDTH, 0};
     selectInRectangle(app.store, app.selection);
   }
 

@@ -231,16 +231,16 @@ TEST_F(MainWindowTest, MouseDragsSelectAndScroll) {
        "6400:99 3C 40, 6500:89 3C 00, 9600:99 3C 40, 9700:89 3C 00,"
        " 12800:99 3C 40, 12900:89 3C 00, 16000:99 3C 40, 16100:89 3C 00");
   // From measure 3 into measure 5, straight down at key 60's column.
-  mouse(QEvent::MouseButtonPress, Qt::LeftButton, 420, 32 + 100);
-  mouse(QEvent::MouseMove, Qt::LeftButton, 420, 32 + 170);
-  mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 420, 32 + 170);
+  mouse(QEvent::MouseButtonPress, Qt::LeftButton, 420, VIEW_TOP + 100);
+  mouse(QEvent::MouseMove, Qt::LeftButton, 420, VIEW_TOP + 170);
+  mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 420, VIEW_TOP + 170);
   EXPECT_EQ(app.selection.selectionStart, 9600);
   EXPECT_EQ(app.selection.selectionEnd, 16000);
   EXPECT_EQ(app.store.selectedNotes, (std::vector<int32_t>{2, 4}));
 
   // Zoomed: single steps.
   app.view.zoomed = 1;
-  mouse(QEvent::MouseButtonPress, Qt::LeftButton, 10, 32 + 4 * 7 + 2);
+  mouse(QEvent::MouseButtonPress, Qt::LeftButton, 10, VIEW_TOP + 4 * 7 + 2);
   EXPECT_EQ(app.selection.selectionStart, 700);
   // Auto-scroll over the label strip, and the scrollbar follows.
   mouse(QEvent::MouseMove, Qt::LeftButton, 10, 560);

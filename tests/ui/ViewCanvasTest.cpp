@@ -253,9 +253,10 @@ TEST_F(ViewCanvasTest, PlayLineMovesByXorAndRestoresWhatItCrossed) {
   // Past the bottom the line is not drawn; the old one is erased.
   paint(true, 90000);
   EXPECT_EQ(at(3, 62), GRID);
-  EXPECT_EQ(app.view.playLineY, 544);
+  EXPECT_EQ(app.view.playLineY, VIEW_BOTTOM);
   // The start row keeps its line: every pixel of it inverted (grid and black alike).
-  EXPECT_EQ(count(0, 895, 42, 42, xored) + count(0, 895, 42, 42, WHITE), 896);
+  EXPECT_EQ(count(0, VIEW_WIDTH - 1, 42, 42, xored) + count(0, VIEW_WIDTH - 1, 42, 42, WHITE),
+            VIEW_WIDTH);
 }
 
 }  // namespace

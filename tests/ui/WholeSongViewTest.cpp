@@ -50,8 +50,8 @@ class WholeSongView : public ::testing::Test {
     window.setCommandHandler([this, songStart](CommandId, int, int) {
       app.transport.baseTime = clock.now - songStart;
       app.transport.playing = 1;
-      app.view.playLineY =
-          std::clamp(rowOfTime(app.view, app.timing, static_cast<int32_t>(songStart)), 32, 544);
+      app.view.playLineY = std::clamp(
+          rowOfTime(app.view, app.timing, static_cast<int32_t>(songStart)), VIEW_TOP, VIEW_BOTTOM);
       window.repaintView();
     });
     QTest::mouseClick(window.button(CommandId::Play), Qt::LeftButton);
@@ -73,10 +73,10 @@ TEST_F(WholeSongView, ANoteTenMinutesInIsReachedWithTheScrollbarAndDrawn) {
   beginDocument(app, "");  // as opened: New below asks nothing
   window.repaintView();
   QScrollBar* bar = window.measureScrollbar();
-  EXPECT_EQ(bar->maximum(), 6512);
+  EXPECT_EQ(bar->maximum(), 6000 + SCROLL_PAGE);  // the last event's step and one page
   bar->setSliderPosition(bar->maximum());
   bar->triggerAction(QAbstractSlider::SliderMove);
-  EXPECT_EQ(app.view.scrollStep, 6512);
+  EXPECT_EQ(app.view.scrollStep, 6000 + SCROLL_PAGE);
   bar->setSliderPosition(5900);
   bar->triggerAction(QAbstractSlider::SliderMove);
   ASSERT_EQ(app.view.scrollStep, 5900);
@@ -86,13 +86,13 @@ TEST_F(WholeSongView, ANoteTenMinutesInIsReachedWithTheScrollbarAndDrawn) {
   EXPECT_EQ(pixel(420, 127), 0x408040u);
   EXPECT_EQ(pixel(422, 140), GRID);
   // The measure lines go on below the old limit of the range.
-  EXPECT_EQ(pixel(3, 32 + 5920 - 5900), 0u);
+  EXPECT_EQ(pixel(3, VIEW_TOP + 5920 - 5900), 0u);
 
-  // Emptying the song brings the range, and the view with it, back to 4096.
+  // Emptying the song brings the range, and the view with it, back to the least maximum.
   dispatchCommand(app, ui, CommandId::New, 0);
-  EXPECT_EQ(bar->maximum(), 4096);
-  EXPECT_EQ(app.view.scrollStep, 4096);
-  EXPECT_EQ(bar->value(), 4096);
+  EXPECT_EQ(bar->maximum(), MIN_SCROLL_MAX);
+  EXPECT_EQ(app.view.scrollStep, MIN_SCROLL_MAX);
+  EXPECT_EQ(bar->value(), MIN_SCROLL_MAX);
 }
 
 TEST_F(WholeSongView, PlaybackTurnsThePageAndShowsScrollsAtOnce) {
@@ -105,7 +105,7 @@ TEST_F(WholeSongView, PlaybackTurnsThePageAndShowsScrollsAtOnce) {
   clock.now = 10000 + 51000;
   EXPECT_TRUE(QTest::qWaitFor([&] { return app.view.scrollStep == 520; }, 2000));
   EXPECT_EQ(window.measureScrollbar()->value(), 520);
-  EXPECT_TRUE(waitForPixel(422, 32 + 600 - 520 + 3, 0x004000u));
+  EXPECT_TRUE(waitForPixel(422, VIEW_TOP + 600 - 520 + 3, 0x004000u));
   EXPECT_EQ(window.canvas().clientPixel(3, 42) & 0xFFFFFF, GRID);  // the old line is gone
   clock.now += 1000;  // ten steps on: row 42 of the new page
   EXPECT_TRUE(waitForPixel(3, 42, PLAY_LINE));
@@ -115,7 +115,7 @@ TEST_F(WholeSongView, PlaybackTurnsThePageAndShowsScrollsAtOnce) {
                     QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(window.clientArea(), &wheel);
   EXPECT_EQ(app.view.scrollStep, 490);
-  EXPECT_TRUE(waitForPixel(422, 32 + 600 - 490 + 3, 0x004000u));
+  EXPECT_TRUE(waitForPixel(422, VIEW_TOP + 600 - 490 + 3, 0x004000u));
   EXPECT_TRUE(waitForPixel(3, 72, PLAY_LINE));
   EXPECT_EQ(window.canvas().clientPixel(3, 42) & 0xFFFFFF, GRID);
   app.transport.playing = 0;
