@@ -22,14 +22,8 @@ void open(std::span<const uint8_t> bytes, sonvel::EventStore& store, sonvel::Tra
   sonvel::ChannelPrograms programs{};
   IgnoredMessages messages;
   sonvel::resetSong(store);
-  store.undoBuffer.count = 0;
   store.insertBuffer.count = 0;
-  const sonvel::ReadOutcome outcome =
-      sonvel::readMidiBytes(bytes, store, timing, programs, messages, merge);
-  if (sonvel::loadSucceeded(outcome.status)) {
-    sonvel::copyPlayBufferToInsert(store);
-    sonvel::mergeAtOffset(store, 0);
-  }
+  sonvel::readMidiBytes(bytes, store, timing, programs, messages, merge, sonvel::LastTrack::Merged);
 }
 
 bool same(const sonvel::EventArray& a, const sonvel::EventArray& b) {
@@ -46,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   open(bytes, composed, sonvel::TrackMerge::Composed);
   open(bytes, perTrack, sonvel::TrackMerge::PerTrack);
   if (!same(composed.songEvents, perTrack.songEvents) ||
-      !same(composed.undoBuffer, perTrack.undoBuffer) ||
+      !same(composed.playBuffer, perTrack.playBuffer) ||
       !same(composed.insertBuffer, perTrack.insertBuffer)) {
     std::abort();
   }

@@ -25,16 +25,11 @@ ReadStatus openSong(AppState& state, MessageSink& messages, const std::string& p
   EventStore& store = state.store;
   resetSong(store);
   const ReadOutcome outcome =
-      readMidiFile(path, store, state.timing, state.channelPrograms, messages);
+      readWholeMidiFile(path, store, state.timing, state.channelPrograms, messages);
   if (!loadSucceeded(outcome.status)) {
     // The tracks merged before the bad chunk do not stay: a refused file gives an empty song.
     resetSong(store);
     return outcome.status;
-  }
-
-  copyPlayBufferToInsert(store);
-  if (!mergeAtOffset(store, 0) && !outcome.songFullShown) {
-    messages.showMessage(songFullMessage(store));
   }
   derivePatternsFromSong(state.drumBank, state.timing, store);
   return outcome.status;

@@ -162,8 +162,13 @@ struct Cursor {
 class Reader {
  public:
   Reader(EventStore& store, SongTiming& timing, ChannelPrograms& programs, MessageSink& messages,
-         TrackMerge merge)
-      : store_(store), timing_(timing), programs_(programs), messages_(messages), merge_(merge) {}
+         TrackMerge merge, LastTrack lastTrack)
+      : store_(store),
+        timing_(timing),
+        programs_(programs),
+        messages_(messages),
+        merge_(merge),
+        lastTrack_(lastTrack) {}
 
   ReadOutcome read(std::span<const uint8_t> file);
 
@@ -181,12 +186,15 @@ class Reader {
   void copyTrackNameToChannel();
   void mergePlayBufferIntoSong();
   void settleDeferredTracks();
+  void mergeDeferredTracksWhole();
+  std::vector<Run> deferredRuns(int32_t count) const;
 
   EventStore& store_;
   SongTiming& timing_;
   ChannelPrograms& programs_;
   MessageSink& messages_;
   TrackMerge merge_;
+  LastTrack lastTrack_;
   ReadOutcome outcome_;
 
   // For the whole file.
@@ -237,9 +245,15 @@ ReadOutcome Reader::read(std::span<const uint8_t> file) {
       trackChunk(chunk);
     }
   }
-  settleDeferredTracks();
+  const bool mergedWhole = lastTrack_ == LastTrack::Merged && deferring_;
+  if (mergedWhole) {
+    mergeDeferredTracksWhole();
+  } else {
+    settleDeferredTracks();
+  }
   if (format_ == 1) copyTrackNameToChannel();
   if (smpte_) messages_.showMessage(smpteTimingMessage());
+  if (lastTrack_ == LastTrack::Merged && !mergedWhole) mergePlayBufferIntoSong();
   return outcome_;
 }
 
@@ -448,10 +462,7 @@ void Reader::settleDeferredTracks() {
   };
 
   // The song is every track before the current one; insertBuffer the last of them.
-  std::vector<Run> runs;
-  for (int32_t t = 0; t + 1 < trackCount; ++t) {
-    runs.push_back({base + trackStarts_[t], base + trackEnd(t), -1});
-  }
+  std::vector<Run> runs = deferredRuns(trackCount - 1);
   s.songEvents.count = mergeRuns(runs, s.songEvents.data());
   if (trackCount >= 2) {
     const int32_t previous = trackCount - 2;
@@ -468,6 +479,36 @@ void Reader::settleDeferredTracks() {
   std::memmove(s.playBuffer.data(), base + current, sizeof(TimedMessage) * length);
   s.playBuffer.count = length;
   trackStarts_.clear();
+}
+
+// At the end of the file: every deferred track, the current one too, merged into the song at
+// once; insertBuffer gets the current track and playBuffer a copy of the song, as the merge of
+// the current track into the settled song would leave them.
+void Reader::mergeDeferredTracksWhole() {
+  deferring_ = false;
+  EventStore& s = store_;
+  const auto trackCount = static_cast<int32_t>(trackStarts_.size());
+  std::vector<Run> runs = deferredRuns(trackCount);
+  s.songEvents.count = mergeRuns(runs, s.songEvents.data());
+  const int32_t current = trackStarts_[trackCount - 1];
+  const int32_t length = s.playBuffer.count - current;
+  std::memcpy(s.insertBuffer.data(), s.playBuffer.data() + current, sizeof(TimedMessage) * length);
+  s.insertBuffer.count = length;
+  s.playBuffer.copyFrom(s.songEvents);
+  trackStarts_.clear();
+}
+
+// The first count deferred tracks as runs over playBuffer, in the order they were read.
+std::vector<Run> Reader::deferredRuns(int32_t count) const {
+  const TimedMessage* base = store_.playBuffer.data();
+  const auto trackCount = static_cast<int32_t>(trackStarts_.size());
+  std::vector<Run> runs;
+  runs.reserve(static_cast<size_t>(count));
+  for (int32_t t = 0; t < count; ++t) {
+    const int32_t end = t + 1 < trackCount ? trackStarts_[t + 1] : store_.playBuffer.count;
+    runs.push_back({base + trackStarts_[t], base + end, -1});
+  }
+  return runs;
 }
 
 // 4. Entry points ----------------------------------------------------------------------------
@@ -491,8 +532,9 @@ bool loadFile(const std::string& path, std::vector<uint8_t>& bytes) {
 }  // namespace
 
 ReadOutcome readMidiBytes(std::span<const uint8_t> bytes, EventStore& store, SongTiming& timing,
-                          ChannelPrograms& programs, MessageSink& messages, TrackMerge merge) {
-  Reader reader(store, timing, programs, messages, merge);
+                          ChannelPrograms& programs, MessageSink& messages, TrackMerge merge,
+                          LastTrack lastTrack) {
+  Reader reader(store, timing, programs, messages, merge, lastTrack);
   return reader.read(bytes);
 }
 
@@ -501,6 +543,19 @@ ReadOutcome readMidiFile(const std::string& path, EventStore& store, SongTiming&
   std::vector<uint8_t> bytes;
   if (!loadFile(path, bytes)) return {ReadStatus::NotOpened, false};
   return readMidiBytes(bytes, store, timing, programs, messages);
+}
+
+ReadOutcome readWholeMidiFile(const std::string& path, EventStore& store, SongTiming& timing,
+                              ChannelPrograms& programs, MessageSink& messages) {
+  std::vector<uint8_t> bytes;
+  if (!loadFile(path, bytes)) {
+    // Nothing was read: the empty song's merge, as Open has always done it.
+    copyPlayBufferToInsert(store);
+    mergeAtOffset(store, 0);
+    return {ReadStatus::NotOpened, false};
+  }
+  return readMidiBytes(bytes, store, timing, programs, messages, TrackMerge::Composed,
+                       LastTrack::Merged);
 }
 
 }  // namespace sonvel

@@ -51,6 +51,14 @@ struct ReadOutcome {
 ReadOutcome readMidiFile(const std::string& path, EventStore& store, SongTiming& timing,
                          ChannelPrograms& programs, MessageSink& messages);
 
+// Open's whole read: readMidiFile, then the last track merged as copyPlayBufferToInsert and
+// mergeAtOffset(store, 0) merge it (songFullMessage once where that merge is refused). On
+// return songEvents holds the song, insertBuffer the last track and playBuffer a copy of the
+// song. Where the tracks were merged side by side, the last one joins that merge, and no
+// intermediate song is built.
+ReadOutcome readWholeMidiFile(const std::string& path, EventStore& store, SongTiming& timing,
+                              ChannelPrograms& programs, MessageSink& messages);
+
 // How the tracks of a format 1 file reach songEvents. Both give the same songEvents,
 // insertBuffer and playBuffer.
 enum class TrackMerge {
@@ -61,10 +69,17 @@ enum class TrackMerge {
   PerTrack,  // mergeAtOffset as each next track starts
 };
 
+// What becomes of the last track of the file.
+enum class LastTrack {
+  Kept,    // left in playBuffer for the caller, as readMidiFile leaves it
+  Merged,  // merged into the song, as readWholeMidiFile merges it
+};
+
 // The same on the bytes of a file already in memory (never NotOpened).
 ReadOutcome readMidiBytes(std::span<const uint8_t> bytes, EventStore& store, SongTiming& timing,
                           ChannelPrograms& programs, MessageSink& messages,
-                          TrackMerge merge = TrackMerge::Composed);
+                          TrackMerge merge = TrackMerge::Composed,
+                          LastTrack lastTrack = LastTrack::Kept);
 
 // The time in ms of an absolute tick count at a given ms per tick: the product is taken in
 // single precision and truncated toward zero, limited to 0..INT32_MAX.

@@ -1,5 +1,6 @@
 // The composed merge of format 1 tracks must leave exactly what merging them one at a time
-// leaves: the song, the insert buffer and the parse buffer.
+// leaves: the song, the insert buffer and the parse buffer, with the last track left for the
+// caller or merged as Open merges it.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -62,12 +63,12 @@ struct Loaded {
   int messages;
 };
 
-Loaded load(const Bytes& file, int32_t capacity, TrackMerge merge) {
+Loaded load(const Bytes& file, int32_t capacity, TrackMerge merge, LastTrack lastTrack) {
   EventStore store(capacity);
   SongTiming timing;
   ChannelPrograms programs{};
   NullMessages messages;
-  readMidiBytes(file, store, timing, programs, messages, merge);
+  readMidiBytes(file, store, timing, programs, messages, merge, lastTrack);
   Loaded after{test::dump(store.songEvents), test::dump(store.insertBuffer),
                test::dump(store.playBuffer), messages.count};
   return after;
@@ -80,12 +81,15 @@ TEST_P(TrackMergeTest, ComposedMergeLeavesWhatPerTrackMergesLeave) {
   std::mt19937 random(1234);
   for (int round = 0; round < 20; ++round) {
     const Bytes file = randomFile(random, shape);
-    const Loaded composed = load(file, shape.capacity, TrackMerge::Composed);
-    const Loaded perTrack = load(file, shape.capacity, TrackMerge::PerTrack);
-    ASSERT_EQ(composed.song, perTrack.song) << "round " << round;
-    ASSERT_EQ(composed.insert, perTrack.insert) << "round " << round;
-    ASSERT_EQ(composed.play, perTrack.play) << "round " << round;
-    ASSERT_EQ(composed.messages, perTrack.messages) << "round " << round;
+    for (const LastTrack last : {LastTrack::Kept, LastTrack::Merged}) {
+      const Loaded composed = load(file, shape.capacity, TrackMerge::Composed, last);
+      const Loaded perTrack = load(file, shape.capacity, TrackMerge::PerTrack, last);
+      const bool merged = last == LastTrack::Merged;
+      ASSERT_EQ(composed.song, perTrack.song) << "round " << round << " merged " << merged;
+      ASSERT_EQ(composed.insert, perTrack.insert) << "round " << round << " merged " << merged;
+      ASSERT_EQ(composed.play, perTrack.play) << "round " << round << " merged " << merged;
+      ASSERT_EQ(composed.messages, perTrack.messages) << "round " << round << " merged " << merged;
+    }
   }
 }
 
@@ -118,11 +122,14 @@ TEST(TrackMerge, ComposedMergeHandsOverToPerTrackMergesWhereItMust) {
       {"TempoInTheLastTrack", test::header(1, 3, 96) + a + b + slower},
   };
   for (const auto& c : cases) {
-    const Loaded composed = load(c.file, 4096, TrackMerge::Composed);
-    const Loaded perTrack = load(c.file, 4096, TrackMerge::PerTrack);
-    EXPECT_EQ(composed.song, perTrack.song) << c.name;
-    EXPECT_EQ(composed.insert, perTrack.insert) << c.name;
-    EXPECT_EQ(composed.play, perTrack.play) << c.name;
+    for (const LastTrack last : {LastTrack::Kept, LastTrack::Merged}) {
+      const Loaded composed = load(c.file, 4096, TrackMerge::Composed, last);
+      const Loaded perTrack = load(c.file, 4096, TrackMerge::PerTrack, last);
+      const bool merged = last == LastTrack::Merged;
+      EXPECT_EQ(composed.song, perTrack.song) << c.name << " merged " << merged;
+      EXPECT_EQ(composed.insert, perTrack.insert) << c.name << " merged " << merged;
+      EXPECT_EQ(composed.play, perTrack.play) << c.name << " merged " << merged;
+    }
   }
 }
 
