@@ -16,6 +16,7 @@
 #include "app/Mouse.h"
 #include "app/TransportCommands.h"
 #include "app/UndoSteps.h"
+#include "app/ViewState.h"
 #include "edit/Clipboard.h"
 #include "midiio/VirtualKeys.h"
 #include "support/EngineFakes.h"
@@ -185,6 +186,24 @@ TEST_F(UndoHistoryTest, ANewChangeAfterUndoClearsRedoAndNewStartsAFreshHistory) 
   const std::string empty = song();
   run(CommandId::Undo);
   EXPECT_EQ(song(), empty) << "Undo after New does not bring the previous song back";
+}
+
+// The paint's note-end index follows the song through a velocity drag that turns a note-on into
+// a note end, and through its undo and redo, though the number of events never changes.
+TEST_F(UndoHistoryTest, NoteEndsFollowAVelocityDragToZeroAndItsUndoAndRedo) {
+  fill(app.store.songEvents, "0:90 3C 40, 100:90 3C 40, 400:80 3C 40");
+  app.store.selectedNotes = {1};
+  startFreshHistory(app);
+  EXPECT_EQ(currentNoteEnds(app.view, app.store).endOf(0), 2);
+  rightButtonChanged(app, true);
+  mouseMoved(app, ui, 0, VIEW_BOTTOM);  // velocity 0: the second note-on ends the first note
+  rightButtonChanged(app, false);
+  EXPECT_EQ(dump(app.store.songEvents), "0:90 3C 40, 100:90 3C 00, 400:80 3C 40");
+  EXPECT_EQ(currentNoteEnds(app.view, app.store).endOf(0), 1);
+  run(CommandId::Undo);
+  EXPECT_EQ(currentNoteEnds(app.view, app.store).endOf(0), 2);
+  run(CommandId::Redo);
+  EXPECT_EQ(currentNoteEnds(app.view, app.store).endOf(0), 1);
 }
 
 }  // namespace
