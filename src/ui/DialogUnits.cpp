@@ -1,8 +1,12 @@
 #include "ui/DialogUnits.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QString>
 
 #include "ui/ViewCanvas.h"
@@ -39,16 +43,65 @@ DialogUnits shapeDialog(QDialog& dialog, const QString& title, int widthUnits, i
   return units;
 }
 
+namespace {
+
+QWidget* newControl(QDialog& dialog, ControlKind kind, const QString& text) {
+  switch (kind) {
+    case ControlKind::Label:
+      return new QLabel(text, &dialog);
+    case ControlKind::Button:
+      return new QPushButton(text, &dialog);
+    case ControlKind::DefaultButton: {
+      auto* button = new QPushButton(text, &dialog);
+      button->setDefault(true);
+      return button;
+    }
+    case ControlKind::LineEdit:
+      return new QLineEdit(&dialog);
+    case ControlKind::ComboBox:
+      return new QComboBox(&dialog);
+    case ControlKind::HorizontalBar:
+      return new QScrollBar(Qt::Horizontal, &dialog);
+    case ControlKind::VerticalBar:
+      return new QScrollBar(Qt::Vertical, &dialog);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QWidget* makeControl(QDialog& dialog, const DialogUnits& units, const DialogControl& control) {
+  QWidget* widget = newControl(dialog, control.kind, QString::fromLatin1(control.text));
+  widget->setGeometry(units.rect(control));
+  if (control.id != STATIC_TEXT) widget->setProperty("controlId", control.id);
+  widget->setObjectName(QString::fromLatin1(control.name));
+  return widget;
+}
+
+DialogControls makeControls(QDialog& dialog, const DialogUnits& units,
+                            std::span<const DialogControl> table) {
+  DialogControls controls;
+  for (const DialogControl& control : table) {
+    QWidget* widget = makeControl(dialog, units, control);
+    if (control.id != STATIC_TEXT) controls[control.id] = widget;
+  }
+  return controls;
+}
+
+void acceptOnOkRejectOnCancel(QDialog& dialog, QPushButton* ok, QPushButton* cancel) {
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+}
+
 OkCancelButtons addOkCancelButtons(QDialog& dialog, const DialogUnits& units, QRect okUnits,
                                    QRect cancelUnits) {
-  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-  ok->setGeometry(units.rect(okUnits.x(), okUnits.y(), okUnits.width(), okUnits.height()));
-  ok->setDefault(true);
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
-  cancel->setGeometry(
-      units.rect(cancelUnits.x(), cancelUnits.y(), cancelUnits.width(), cancelUnits.height()));
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  const auto button = [&](int id, ControlKind kind, const char* text, QRect where) {
+    return static_cast<QPushButton*>(makeControl(
+        dialog, units, {id, kind, "", text, where.x(), where.y(), where.width(), where.height()}));
+  };
+  QPushButton* ok = button(ID_OK, ControlKind::DefaultButton, "OK", okUnits);
+  QPushButton* cancel = button(ID_CANCEL, ControlKind::Button, "Cancel", cancelUnits);
+  acceptOnOkRejectOnCancel(dialog, ok, cancel);
   return {ok, cancel};
 }
 

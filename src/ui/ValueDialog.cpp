@@ -2,10 +2,11 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include "ui/BarKeys.h"
-#include "ui/DialogUnits.h"
+#include "ui/DialogLayouts.h"
 
 namespace sonvel {
 
@@ -42,21 +43,23 @@ ValueBarRequest requestOf(int action, bool thumbDown) {
 
 ValueDialog::ValueDialog(const ValueDialogSetup& setup, QWidget* owner)
     : QDialog(owner), setup_(setup), value_(setup.start) {
-  const DialogUnits units = shapeDialog(*this, fromBytes(setup.title), 186, 60,
-                                        /*withSystemMenu=*/false);
-  caption_ = new QLabel(fromBytes(setup.caption), this);
-  caption_->setGeometry(units.rect(7, 7, 53, 8));
-  bar_ = new QScrollBar(Qt::Horizontal, this);
-  bar_->setGeometry(units.rect(7, 19, 136, 11));
+  using namespace value_dialog;
+  const DialogUnits units =
+      shapeDialog(*this, fromBytes(setup.title), WIDTH, HEIGHT, /*withSystemMenu=*/false);
+  const DialogControls controls = makeControls(*this, units, CONTROLS);
+  caption_ = controlOf<QLabel>(controls, CAPTION);
+  caption_->setText(fromBytes(setup.caption));
+  bar_ = controlOf<QScrollBar>(controls, BAR);
   bar_->setRange(setup.minimum, setup.maximum);
   bar_->setPageStep(1);
   bar_->setSingleStep(1);
   bar_->setValue(setup.start);
   // The bar's own menu ("Scroll here") would move it past the rules and leave OK's value behind.
   bar_->setContextMenuPolicy(Qt::NoContextMenu);
-  label_ = new QLabel(fromBytes(setup.startLabel), this);
-  label_->setGeometry(units.rect(144, 20, 35, 8));
-  addOkCancelButtons(*this, units, QRect(72, 39, 50, 14), QRect(129, 39, 50, 14));
+  label_ = controlOf<QLabel>(controls, LABEL);
+  label_->setText(fromBytes(setup.startLabel));
+  acceptOnOkRejectOnCancel(*this, controlOf<QPushButton>(controls, ID_OK),
+                           controlOf<QPushButton>(controls, ID_CANCEL));
   connect(bar_, &QAbstractSlider::actionTriggered, this, &ValueDialog::applyRequest);
   routeKeysThrough(*this, this);
 }

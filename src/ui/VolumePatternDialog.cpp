@@ -1,21 +1,23 @@
 #include "ui/VolumePatternDialog.h"
 
+#include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
 
 #include "ui/BarKeys.h"
-#include "ui/DialogUnits.h"
+#include "ui/DialogLayouts.h"
 
 namespace sonvel {
 
 VolumePatternDialog::VolumePatternDialog(const std::array<uint8_t, STEPS>& stepPattern,
                                          QWidget* owner)
     : QDialog(owner), pattern_(stepPattern) {
+  using namespace volume_pattern_dialog;
+  static_assert(STEP_SLIDERS.count == STEPS);
   const DialogUnits units =
-      shapeDialog(*this, QStringLiteral("Volume Pattern"), 270, 94, /*withSystemMenu=*/true);
+      shapeDialog(*this, QStringLiteral("Volume Pattern"), WIDTH, HEIGHT, /*withSystemMenu=*/true);
   for (int i = 0; i < STEPS; ++i) {
-    auto* bar = new QScrollBar(Qt::Vertical, this);
-    bar->setGeometry(units.rect(7 + 8 * i, 7, 8, 62));
+    auto* bar = static_cast<QScrollBar*>(makeControl(*this, units, STEP_SLIDERS.at(i)));
     bar->setRange(1, 127);
     bar->setPageStep(1);
     // The bar's own menu ("Scroll here") may not move a slider past its thumb; the arrow keys
@@ -28,7 +30,9 @@ VolumePatternDialog::VolumePatternDialog(const std::array<uint8_t, STEPS>& stepP
             [this, i](int action) { takeThumbOnly(i, action); });
     sliders_[static_cast<size_t>(i)] = bar;
   }
-  addOkCancelButtons(*this, units, QRect(161, 73, 50, 14), QRect(213, 73, 50, 14));
+  const DialogControls controls = makeControls(*this, units, CONTROLS);
+  acceptOnOkRejectOnCancel(*this, controlOf<QPushButton>(controls, ID_OK),
+                           controlOf<QPushButton>(controls, ID_CANCEL));
 }
 
 void VolumePatternDialog::takeThumbOnly(int step, int action) {

@@ -15,6 +15,8 @@
 #include "QtTestApp.h"
 #include "edit/ValueDialog.h"
 #include "midiio/TransportState.h"
+#include "ui/DialogLayoutCheck.h"
+#include "ui/DialogLayouts.h"
 #include "ui/SelectInputDialog.h"
 #include "ui/SelectOutputDialog.h"
 #include "ui/TextDialog.h"
@@ -202,6 +204,31 @@ std::array<uint8_t, 32> patternOf(uint8_t value) {
   std::array<uint8_t, 32> pattern{};
   pattern.fill(value);
   return pattern;
+}
+
+// Both dialogs stand as their template tables place them, in the units of their own font.
+TEST_F(DialogsTest, ValueAndVolumePatternDialogsAreBuiltFromTheirTemplates) {
+  ValueDialog value(setupAt(ValueKind::ModifyTranspose, 24), nullptr);
+  EXPECT_EQ(value.size(),
+            DialogUnits(value.font()).size(value_dialog::WIDTH, value_dialog::HEIGHT));
+  std::vector<DialogControl> valueControls;
+  test::append(valueControls, value_dialog::CONTROLS);
+  const std::vector<QWidget*> made = test::expectControlsAsTabled(value, valueControls);
+  ASSERT_EQ(made.size(), 5u);
+  EXPECT_EQ(made[0], value.caption());
+  EXPECT_EQ(made[1], value.bar());
+  EXPECT_EQ(made[2], value.label());
+
+  VolumePatternDialog pattern(patternOf(64), nullptr);
+  EXPECT_EQ(pattern.size(), DialogUnits(pattern.font())
+                                .size(volume_pattern_dialog::WIDTH, volume_pattern_dialog::HEIGHT));
+  std::vector<DialogControl> patternControls;
+  test::append(patternControls, volume_pattern_dialog::STEP_SLIDERS);
+  test::append(patternControls, volume_pattern_dialog::CONTROLS);
+  const std::vector<QWidget*> sliders = test::expectControlsAsTabled(pattern, patternControls);
+  ASSERT_EQ(sliders.size(), 34u);
+  EXPECT_EQ(sliders[0], pattern.slider(0));
+  EXPECT_EQ(sliders[31], pattern.slider(31));
 }
 
 TEST_F(DialogsTest, StepSlidersMoveByTheirThumbsArrowKeysAndWheel) {

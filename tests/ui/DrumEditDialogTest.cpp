@@ -15,7 +15,8 @@
 #include "app/DrumEditor.h"
 #include "support/FakeUserInterface.h"
 #include "support/SongText.h"
-#include "ui/DialogUnits.h"
+#include "ui/DialogLayoutCheck.h"
+#include "ui/DialogLayouts.h"
 #include "ui/DrumEditDialog.h"
 #include "ui/QtTestApp.h"
 
@@ -60,31 +61,23 @@ TEST_F(DrumEditDialogTest, ControlsSitAtTheirTemplatePlaces) {
   DrumEditDialog dialog(session, nullptr);
   const DialogUnits units(dialog.font());
   EXPECT_EQ(dialog.windowTitle(), "Drum Edit");
-  EXPECT_EQ(dialog.size(), units.size(369, 202));
+  EXPECT_EQ(dialog.size(), units.size(drum_edit_dialog::WIDTH, drum_edit_dialog::HEIGHT));
 
-  struct Place {
-    const char* name;
-    QRect unitsRect;
-  };
-  const Place places[] = {
-      {"okButton", {312, 181, 50, 14}},
-      {"step0", {95, 20, 8, 62}},
-      {"step31", {343, 20, 8, 62}},
-      {"stepTimeBar", {7, 105, 85, 8}},
-      {"stepCountBar", {85, 92, 277, 8}},
-      {"msPerBeatLabel", {7, 94, 82, 8}},
-      {"clipModeButton", {7, 38, 41, 14}},
-      {"pasteButton", {52, 54, 41, 14}},
-      {"quadrupletButton", {51, 135, 41, 14}},
-      {"songPatternEdit", {7, 163, 355, 14}},
-      {"clearAllButton", {113, 181, 50, 14}},
-  };
-  for (const Place& p : places) {
-    QWidget* widget = control<QWidget>(dialog, p.name);
-    if (!widget) continue;
-    const QRect& r = p.unitsRect;
-    EXPECT_EQ(widget->geometry(), units.rect(r.x(), r.y(), r.width(), r.height())) << p.name;
+  std::vector<DialogControl> controls;
+  test::append(controls, drum_edit_dialog::PICKERS);
+  test::append(controls, drum_edit_dialog::STEP_SLIDERS);
+  test::append(controls, drum_edit_dialog::CONTROLS);
+  test::expectControlsAsTabled(dialog, controls);
+  std::vector<DialogControl> marks;
+  test::append(marks, drum_edit_dialog::STEP_MARKS);
+  QString markTexts;
+  for (QWidget* mark : test::expectControlsAsTabled(dialog, marks)) {
+    markTexts += test::textOf(mark);
   }
+  EXPECT_EQ(markTexts, "v^^^v^^^") << "a v under the first step of each half measure";
+  EXPECT_EQ(control<QWidget>(dialog, "step31"), dialog.stepSlider(31));
+  EXPECT_EQ(control<QPushButton>(dialog, "clipModeButton")->text(),
+            QString::fromStdString(session.clipModeText()));
 
   auto* instruments = control<QComboBox>(dialog, "instrumentPicker");
   ASSERT_EQ(instruments->count(), 61);
