@@ -97,12 +97,13 @@ void derivePatternsFromSong(DrumBank& bank, const SongTiming& timing, const Even
   Grid work{};
   int patternsInUse = 0;
   int64_t measure = 0;
+  int64_t nextMeasureStart = measureLength;  // no division for the events inside a measure
   for (const TimedMessage& event : store.songEvents) {
-    const int64_t eventMeasure = event.time / measureLength;
-    if (eventMeasure > measure) {
+    if (event.time >= nextMeasureStart) {
       appendPatternChar(bank, storePattern(bank, patternsInUse, work));
       std::memset(work, 0, sizeof work);
-      measure = eventMeasure;
+      measure = event.time / measureLength;
+      nextMeasureStart = (measure + 1) * measureLength;
     }
     const uint32_t message = event.message;
     if (channelOf(message) != DRUM_CHANNEL || !isSoundingNoteOn(message)) continue;

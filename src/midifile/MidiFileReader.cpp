@@ -34,15 +34,6 @@ UserMessage smpteTimingMessage() {
   return {"This file contains SMTPE timing so no beat alignment!", "Warning", MessageIcon::Warning};
 }
 
-int32_t ticksToMs(uint32_t ticks, float msPerTick) {
-  // The product itself is single precision: 4800 ticks at 1.0416666 ms per tick is 5000, not
-  // the 4999 a double product would truncate to.
-  const float product = static_cast<float>(ticks) * msPerTick;
-  if (!(product > 0.0f)) return 0;
-  if (product >= 2147483648.0f) return INT32_MAX;
-  return static_cast<int32_t>(product);
-}
-
 namespace {
 
 // 2. K-way merge ----------------------------------------------------------------------------

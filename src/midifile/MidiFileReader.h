@@ -82,7 +82,15 @@ ReadOutcome readMidiBytes(std::span<const uint8_t> bytes, EventStore& store, Son
                           LastTrack lastTrack = LastTrack::Kept);
 
 // The time in ms of an absolute tick count at a given ms per tick: the product is taken in
-// single precision and truncated toward zero, limited to 0..INT32_MAX.
-int32_t ticksToMs(uint32_t ticks, float msPerTick);
+// single precision and truncated toward zero, limited to 0..INT32_MAX. Inline: the reader calls
+// it for every event.
+inline int32_t ticksToMs(uint32_t ticks, float msPerTick) {
+  // The product itself is single precision: 4800 ticks at 1.0416666 ms per tick is 5000, not
+  // the 4999 a double product would truncate to.
+  const float product = static_cast<float>(ticks) * msPerTick;
+  if (!(product > 0.0f)) return 0;
+  if (product >= 2147483648.0f) return INT32_MAX;
+  return static_cast<int32_t>(product);
+}
 
 }  // namespace sonvel
