@@ -209,8 +209,9 @@ void runDeletePressure(AppState& app, UserInterface&) {
   deleteKindInRange(app.store, app.selection, 0xA0);
   deleteKindInRange(app.store, app.selection, 0xD0);
 }
-// Removes the control changes of the range, as it always has, and also the program changes a
-// recording from a port brought in, which its name promises.
+// Removes the control changes of the range (bank, volume, pan and the rest: the settings a patch
+// plays with) and its program changes, which a recording from a port brings in and which the
+// command's name promises.
 void runDeletePatchChanges(AppState& app, UserInterface&) {
   deleteKindInRange(app.store, app.selection, 0xB0);
   deleteKindInRange(app.store, app.selection, 0xC0);

@@ -24,7 +24,8 @@ class ScriptedUserInterface : public UserInterface {
   const std::string& answerError() const { return answerError_; }
 
   // The answer to every later "Save changes" question; Discard until a script sets another, so
-  // a script that edits and then opens or starts a new song goes on as it always has.
+  // that a script that edits and then opens or starts a new song runs on: nobody is there to
+  // answer the question.
   void setSaveChangesAnswer(SaveChangesAnswer answer) { saveChangesAnswer_ = answer; }
 
   // A script path: relative ones are taken from the script's folder.

@@ -44,9 +44,10 @@ std::vector<int32_t> selectedNoteEnds(const EventStore& store);
 // mark).
 void removeMarked(EventStore& store);
 
-// Orders an array by time, in place, with the partition-exchange sort the clipboard has always
-// used (middle pivot): events of equal time may change their order, exactly as they always did,
-// so copied chords paste back with their note ends in the same order as ever.
+// Orders an array by time, in place, with a partition-exchange sort (middle pivot), which may
+// change the order of events of equal time. That order is part of what Paste and the transforms
+// produce (a copied chord's note ends come back in it, and saved files hold it), so this sort
+// must stay this one and not become a stable sort.
 void sortByTime(EventArray& array);
 // Orders an array by time, in place, keeping the order of events of equal time.
 void sortByTimeStable(EventArray& array);

@@ -66,7 +66,8 @@ bool insertFade(EventStore& store, const Selection& selection, FadeDirection dir
   // A value is written only where it changes, so at most 100 of them and the closing 100.
   const int64_t steps = (static_cast<int64_t>(length) + FADE_STEP_MS - 1) / FADE_STEP_MS;
   if (!insertFits(store, std::min<int64_t>(steps, 100) + 1)) return false;
-  // Single precision, as the volume steps were always computed.
+  // Single precision, the precision the fade is defined in; a double could round some steps
+  // to the neighbouring value.
   const float perMs = static_cast<float>(100.0 / length);
   EventArray& insert = store.insertBuffer;
   insert.count = 0;
@@ -121,7 +122,8 @@ bool insertSlides(EventStore& store, const Selection& selection, int32_t slideMs
     int64_t length = slideMs;
     if (noteAt - length < previousCentre) length = std::max<int64_t>(0, noteAt - previousCentre);
     if (length > 0) {
-      // Single precision for the step sizes and their multiples, as the slides always were.
+      // Single precision for the step sizes and their multiples, the precision a slide is
+      // defined in; a double could round some values to the neighbouring one.
       const float a = static_cast<float>(diff * 0.5);
       const float s = static_cast<float>(static_cast<double>(length) * 0.125);
       const int64_t start = noteAt - length;

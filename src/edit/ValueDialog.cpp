@@ -36,8 +36,9 @@ KindRow kindRow(ValueKind kind) {
   return {"", 0, 0, 0, 0};
 }
 
-// time x factor rounded to the nearest ms, halves away from zero, in single precision as the
-// grid has always been scaled; saturates instead of overflowing a 32-bit time.
+// time x factor rounded to the nearest ms, halves away from zero; saturates instead of
+// overflowing a 32-bit time. The product is rounded to single precision, the precision the
+// tempo change is defined in; a double could round some times to the neighbouring ms.
 int32_t scaledTime(int32_t time, float factor) {
   // The product of a 31-bit time and a 24-bit mantissa is exact in long double, so it is
   // rounded to single precision once.

@@ -540,7 +540,8 @@ ReadOutcome readWholeMidiFile(const std::string& path, EventStore& store, SongTi
                               ChannelPrograms& programs, MessageSink& messages) {
   std::vector<uint8_t> bytes;
   if (!loadFile(path, bytes)) {
-    // Nothing was read: the empty song's merge, as Open has always done it.
+    // Nothing was read: the play buffer still goes through the merge a read file ends with, so
+    // that the song and the play buffer are left as after any load.
     copyPlayBufferToInsert(store);
     mergeAtOffset(store, 0);
     return {ReadStatus::NotOpened, false};

@@ -14,7 +14,8 @@ namespace sonvel {
 enum class ReadStatus {
   Read,       // the file was read (possibly with a warning shown)
   NotOpened,  // the file could not be opened or read: nothing was parsed; the load counts as a
-              // success with an empty song, as it always has
+              // success with an empty song, so that Open derives the drum bank from that
+              // empty song too rather than keeping the previous song's
   Refused,    // not a loadable MIDI file: the reason was shown as a message box
 };
 

@@ -58,8 +58,9 @@ struct ControlRow {
   }
 };
 
-// Converts dialog-template units to pixels the classic way: a horizontal unit is a quarter
-// of the dialog font's average character width, a vertical unit an eighth of its height.
+// Converts dialog-template units to pixels: a horizontal unit is a quarter of the dialog font's
+// average character width, a vertical unit an eighth of its height, so that a template's
+// layout grows with its font and its texts fit their controls.
 // Every dialog of the program lays out its controls from its template through this.
 class DialogUnits {
  public:

@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {0, 1},
                  "0:90 3C 40, 100:90 3C 50, 200:80 3C 00, 300:80 3C 00"},
-        // The note ends of a chord come out of the clipboard's sort in the order that sort has
-        // always given equal times: here reversed.
+        // The note ends of a chord come out of the clipboard's unstable sort in the order it
+        // gives equal times: here reversed.
         CopyCase{"ChordEndsInTheSortsOrder",
                  "0:90 3C 40, 0:90 40 40, 0:90 43 40, 400:80 3C 00, 400:80 40 00, 400:80 43 00",
                  0,

@@ -10,7 +10,10 @@ namespace {
 using test::EditFixture;
 using test::fill;
 
-TEST(TransformsTest, RandomGeneratorIsTheClassicUnseededSequence) {
+// The generator is never seeded, so Randomize and Detune give the same song in every run and
+// a script's result can be compared; the sequence is that of the linear congruential rule
+// next = next * 1103515245 + 12345 from 1.
+TEST(TransformsTest, RandomGeneratorDrawsTheSameSequenceInEveryRun) {
   RandomState random;
   const int32_t expected[] = {16838, 5758, 10113, 17515, 31051};
   for (int32_t draw : expected) EXPECT_EQ(drawRandom(random), draw);
@@ -24,8 +27,8 @@ TEST(TransformsTest, AlignToBeatSnapsToTheGridFromTheSelectionStart) {
   selectInRectangle(f.store, f.selection);
   alignToGrid(f.store, f.selection, f.timing.msPerStep);
   // 1074 goes back to 1000, 1075 forward to 1100; the 1080-1090 note becomes 1100-1100 with
-  // its end still after its note-on. The clipboard's sort puts the two ends at 200 in the
-  // order it has always given them.
+  // its end still after its note-on. The clipboard's unstable sort puts the two ends at
+  // 200 in the order it gives them.
   EXPECT_EQ(f.song(),
             "1000:90 3C 40, 1100:B0 07 64, 1100:90 3E 40, 1100:90 40 40, 1100:80 40 00, "
             "1200:80 3E 00, 1200:80 3C 00");

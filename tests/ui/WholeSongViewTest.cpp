@@ -85,7 +85,7 @@ TEST_F(WholeSongView, ANoteTenMinutesInIsReachedWithTheScrollbarAndDrawn) {
   EXPECT_EQ(pixel(422, 127), 0x004000u);
   EXPECT_EQ(pixel(420, 127), 0x408040u);
   EXPECT_EQ(pixel(422, 140), GRID);
-  // The measure lines go on below the old limit of the range.
+  // The measure lines go on past the end of the least range, MIN_SCROLL_MAX steps.
   EXPECT_EQ(pixel(3, VIEW_TOP + 5920 - 5900), 0u);
 
   // Emptying the song brings the range, and the view with it, back to the least maximum.
