@@ -59,6 +59,8 @@ constexpr const char* HELP_FILE = "zududuvedi.dev";
 // The measure scrollbar stands right of the note view, as high as it.
 constexpr int SCROLLBAR_WIDTH = 24;
 constexpr int CLIENT_WIDTH = VIEW_WIDTH + SCROLLBAR_WIDTH;
+// The toolbar fills the rows above the note view: square buttons and labels as high as it.
+constexpr int TOOLBAR_HEIGHT = VIEW_TOP;
 
 // The toolbar's buttons: id, place, icon, the caption (empty for the six without one, which
 // have a sunken edge instead) and the tooltip naming the command.
@@ -191,7 +193,7 @@ MainWindow::~MainWindow() {
 void MainWindow::buildToolbar() {
   for (const ToolButton& entry : TOOL_BUTTONS) {
     auto* button = new QPushButton(client_);
-    button->setGeometry(entry.x, 0, 32, 32);
+    button->setGeometry(entry.x, 0, TOOLBAR_HEIGHT, TOOLBAR_HEIGHT);
     button->setIcon(QIcon(QString(":/icons/%1.svg").arg(entry.icon)));
     button->setIconSize(QSize(24, 24));
     button->setToolTip(entry.tip);
@@ -205,7 +207,7 @@ void MainWindow::buildToolbar() {
   }
 
   auto* chanLabel = new QLabel("Chan", client_);
-  chanLabel->setGeometry(400, 0, 36, 32);
+  chanLabel->setGeometry(400, 0, 36, TOOLBAR_HEIGHT);
   chanLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   channelPicker_ = new QComboBox(client_);
   channelPicker_->setGeometry(436, 0, 128, 24);
@@ -215,7 +217,7 @@ void MainWindow::buildToolbar() {
   channelPicker_->setMaxVisibleItems(16);
 
   auto* instrLabel = new QLabel("Instr", client_);
-  instrLabel->setGeometry(564, 0, 40, 32);
+  instrLabel->setGeometry(564, 0, 40, TOOLBAR_HEIGHT);
   instrLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   instrumentPicker_ = new QComboBox(client_);
   instrumentPicker_->setGeometry(604, 0, 128, 24);

@@ -28,6 +28,11 @@ namespace {
 
 constexpr int TOP = VIEW_TOP;
 constexpr int LABEL_STRIP = VIEW_BOTTOM - TOP;  // first canvas row of the label strip
+constexpr int OCTAVE_WIDTH = 12 * KEY_WIDTH;    // columns of an octave
+// Canvas rows of the strip's text: the black keys' letters stand a little higher than the white
+// keys', whose row the measure label shares.
+constexpr int BLACK_LETTER_ROW = LABEL_STRIP + 24;
+constexpr int WHITE_LETTER_ROW = LABEL_STRIP + 32;
 
 const QColor GRID_BACKGROUND(32, 64, 96);
 const QColor BLACK(0, 0, 0);
@@ -110,13 +115,14 @@ constexpr KeyLetter KEY_LETTERS[] = {
 void drawNoteLabels(QPainter& painter, const ViewFonts& fonts) {
   painter.setPen(LABEL_GRAY);
   painter.setFont(fonts.rotatedFont);
-  for (int octave = 0; octave <= 9; ++octave) {
-    drawRotatedText(painter, 84 * octave + 9, LABEL_STRIP, QString("C%1").arg(octave));
+  // C0 to C10, each beside the column of its C.
+  for (int octave = 0; octave <= 10; ++octave) {
+    drawRotatedText(painter, OCTAVE_WIDTH * octave + 9, LABEL_STRIP, QString("C%1").arg(octave));
   }
-  drawRotatedText(painter, 849, LABEL_STRIP, "C10");
   painter.setFont(fonts.labelFont);
   for (const KeyLetter& k : KEY_LETTERS) {
-    drawTextAt(painter, KEY_WIDTH * k.key, isBlackKey(k.key) ? 536 : 544, k.letter);
+    drawTextAt(painter, KEY_WIDTH * k.key, isBlackKey(k.key) ? BLACK_LETTER_ROW : WHITE_LETTER_ROW,
+               k.letter);
   }
 }
 
@@ -159,9 +165,9 @@ void drawMeasureLabel(QPainter& painter, const ViewFonts& fonts, const AppState&
   const QFontMetrics metrics(painter.font());
   const QString label = QString::fromLatin1(text);
   // Opaque: the label's cell is black behind the gray letters.
-  painter.fillRect(0, 576 - TOP, metrics.horizontalAdvance(label), metrics.height(), BLACK);
+  painter.fillRect(0, WHITE_LETTER_ROW, metrics.horizontalAdvance(label), metrics.height(), BLACK);
   painter.setPen(LABEL_GRAY);
-  drawTextAt(painter, 0, 576 - TOP, label);
+  drawTextAt(painter, 0, WHITE_LETTER_ROW, label);
 }
 
 void drawGridLines(QPainter& painter, const AppState& app) {
