@@ -36,10 +36,10 @@ UserMessage smpteTimingMessage();        // SMPTE division: warning after readin
 // file each track is merged into songEvents with mergeAtOffset as the next track starts, so on
 // return songEvents holds every track but the last, playBuffer holds the last track (or the
 // only track of a format 0 file) and insertBuffer the track before it. The caller merges the last
-// track (openSong). Program changes go to channelPrograms, names of format 1 tracks (3-31
-// characters) to their last channel's trackNameList entry, lyrics (1-31 characters; text events of
-// a track named "words...") of the first track that has any to lyricList, tempo and time signature
-// to timing.
+// track (readWholeMidiFile does, for Open). Program changes go to channelPrograms, names of format
+// 1 tracks (3-31 characters) to their last channel's trackNameList entry, lyrics (1-31 characters;
+// text events of a track named "words...") of the first track that has any to lyricList, tempo and
+// time signature to timing.
 //
 // Bad input never reads outside the bytes present: a chunk is cut at the end of the file, and
 // an event, length or text that runs past the end of its chunk ends that chunk's parse and is
