@@ -139,7 +139,7 @@ void keyReleased(AppState& app, HeldKeyNotes& held, const KeyStroke& stroke) {
 }
 
 void releaseAllKeys(AppState& app, HeldKeyNotes& held, uint32_t clockMs) {
-  for (int key = 1; key < 256; ++key) {
+  for (int key = 1; key < VIRTUAL_KEY_COUNT; ++key) {
     if (app.transport.keyDown[static_cast<size_t>(key)]) {
       keyReleased(app, held, KeyStroke{key, false, false, clockMs});
     }

@@ -15,7 +15,7 @@ namespace sonvel {
 
 // One key press or release as the window saw it.
 struct KeyStroke {
-  int virtualKey = 0;    // the key's code by its place on a US layout; see KeyMapping
+  int virtualKey = 0;    // the key's code by its place on a US layout (midiio/VirtualKeys.h)
   bool shift = false;    // Shift held at the key
   bool ctrl = false;     // Ctrl held at the key
   uint32_t clockMs = 0;  // the player's clock when the key arrived

@@ -59,7 +59,7 @@ constexpr KeyNote KEYBOARD_TABLE[] = {
 };
 
 bool inTable(int key) {
-  return key >= 0 && key < 256;
+  return key >= 0 && key < VIRTUAL_KEY_COUNT;
 }
 
 void sendKeyboardNoteLive(MidiEngine& engine, int16_t currentChannel, uint32_t message) {

@@ -22,8 +22,8 @@ inline constexpr int OCTAVE_SHIFT_LIMIT = 24;  // semitones either way
 // A key held when a recording starts ends its note outside the recording: take holds the
 // recording (TransportState::recordingNumber) each note went into, 0 for a note played live.
 struct HeldKeyNotes {
-  std::array<uint8_t, 256> note{};
-  std::array<uint32_t, 256> take{};
+  std::array<uint8_t, VIRTUAL_KEY_COUNT> note{};
+  std::array<uint32_t, VIRTUAL_KEY_COUNT> take{};
 };
 
 // Program start: clears every keyDown entry and fills keyNote: the bottom letter row plays 36

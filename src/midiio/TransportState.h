@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "midiio/VirtualKeys.h"
+
 namespace sonvel {
 
 // The input choice that stands for the computer keyboard rather than a MIDI input port.
@@ -35,9 +37,9 @@ struct TransportState {
   uint32_t recordingNumber = 0;                 // counts the recordings of the run (UI thread)
 
   // Computer-keyboard instrument (UI thread, except keyboardVelocity read with the mouse)
-  std::array<uint8_t, 256> keyDown{};  // 1 while the virtual key is held
-  std::array<int32_t, 256> keyNote{};  // MIDI note of each virtual key, 0 for none
-  int32_t octaveShift = 0;             // semitones: -24, -12, 0, 12 or 24
+  std::array<uint8_t, VIRTUAL_KEY_COUNT> keyDown{};  // 1 while the virtual key is held
+  std::array<int32_t, VIRTUAL_KEY_COUNT> keyNote{};  // MIDI note of each virtual key, 0 for none
+  int32_t octaveShift = 0;                           // semitones: -24, -12, 0, 12 or 24
   std::atomic<int32_t> keyboardVelocity{96};
 
   // Devices

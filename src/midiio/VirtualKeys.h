@@ -3,10 +3,11 @@
 // The virtual-key codes: a key's code by its place on a US layout, whatever the layout prints
 // on it, so that the keyboard piano and the editing keys sit on the same keys everywhere. The
 // window maps each key event to one of these (KeyMapping); the key handling, the keyboard
-// instrument and their tests use the names. A code is below 256: it indexes the key tables of
-// TransportState.
+// instrument and their tests use the names. A code indexes the key tables of TransportState.
 
 namespace sonvel {
+
+inline constexpr int VIRTUAL_KEY_COUNT = 256;  // codes 0-255; 0 is no key
 
 // Editing keys and modifiers.
 inline constexpr int VK_BACKSPACE = 0x08;

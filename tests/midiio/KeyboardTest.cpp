@@ -14,7 +14,7 @@ TEST(KeyboardTableTest, PlaysThirtyEightKeysFromZToBackslash) {
   TransportState transport;
   transport.keyDown.fill(1);
   initKeyboardTable(transport);
-  EXPECT_EQ(std::count(transport.keyDown.begin(), transport.keyDown.end(), 0), 256);
+  EXPECT_EQ(std::count(transport.keyDown.begin(), transport.keyDown.end(), 0), VIRTUAL_KEY_COUNT);
 
   struct Key {
     int code;
