@@ -12,9 +12,10 @@
 namespace sonvel {
 namespace {
 
-// Auto-scroll of a selection drag: rows near the view's edges and the step size.
-constexpr int AUTO_SCROLL_BELOW = 528;
-constexpr int AUTO_SCROLL_ABOVE = 48;
+// Auto-scroll of a selection drag: beyond the rows within 16 of the view's edges, by a step
+// size.
+constexpr int AUTO_SCROLL_BELOW = VIEW_BOTTOM - 16;
+constexpr int AUTO_SCROLL_ABOVE = VIEW_TOP + 16;
 constexpr int32_t AUTO_SCROLL_STEPS = 8;
 // Song time (ms) that must pass between two messages made by the mouse during a recording.
 constexpr uint32_t MOUSE_MESSAGE_GAP = 100;

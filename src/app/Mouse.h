@@ -12,14 +12,15 @@ class UserInterface;
 // right button, the recording gestures, the wheel and the measure scrollbar. None of them moves
 // the keyboard focus. After any of them the scrollbar shows view.scrollStep. UI thread only.
 
-// Left press: starts a selection drag at the pressed row and column; ignored outside x 0-896,
-// y 32-544. No repaint.
+// Left press: starts a selection drag at the pressed row and column; ignored outside x 0 to
+// VIEW_WIDTH, y VIEW_TOP to VIEW_BOTTOM. No repaint.
 void beginDrag(AppState& app, int x, int y);
 
 // Pointer move: extends a running selection drag (scrolling 8 steps when the pointer is below
-// row 528 or above row 48); during a recording sends the pitch-wheel or modulation gesture and
-// sets the keyboard velocity; otherwise, with the right button held, sets the velocity of the
-// selected notes from the pointer's height (row 32 gives 127, row 544 and below 0).
+// row VIEW_BOTTOM - 16 or above row VIEW_TOP + 16); during a recording sends the pitch-wheel or
+// modulation gesture and sets the keyboard velocity; otherwise, with the right button held, sets
+// the velocity of the selected notes from the pointer's height (row VIEW_TOP gives 127, row
+// VIEW_BOTTOM and below 0).
 void mouseMoved(AppState& app, UserInterface& ui, int x, int y);
 
 // Left release anywhere in the client area: ends the drag and selects the notes in the

@@ -43,8 +43,8 @@ struct ViewState {
   mutable bool noteEndsStale = true;
 };
 
-// The measure scrollbar's maximum: 4096, or for a longer song its last step (of an event or a
-// lyric) plus one page, so that the end of any song can reach the top row.
+// The measure scrollbar's maximum: MIN_SCROLL_MAX, or for a longer song its last step (of an event
+// or a lyric) plus one page, so that the end of any song can reach the top row.
 int32_t scrollMaximum(const EventStore& store, const SongTiming& timing);
 
 // After a change of the song: the note-end index is rebuilt before the next paint, and a

@@ -80,6 +80,8 @@ class MainWindowTest : public ::testing::Test {
   std::vector<std::tuple<CommandId, int, int>> sent;
 };
 
+// The places are written out in pixels, not in the layout's constants, so that a change of a
+// constant shows here as a moved control.
 TEST_F(MainWindowTest, ClientAreaAndControlsLieWhereTheLayoutPutsThem) {
   EXPECT_EQ(window.windowTitle(), "Sonvel");
   EXPECT_EQ(window.clientArea()->size(), QSize(920, 608));
@@ -103,7 +105,7 @@ TEST_F(MainWindowTest, ClientAreaAndControlsLieWhereTheLayoutPutsThem) {
   EXPECT_EQ(window.channelPicker()->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(window.instrumentPicker()->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(window.measureScrollbar()->geometry(), QRect(896, 32, 24, 512));
-  EXPECT_EQ(window.measureScrollbar()->maximum(), 4096);
+  EXPECT_EQ(window.measureScrollbar()->maximum(), MIN_SCROLL_MAX);
   EXPECT_EQ(window.noteView()->geometry(), QRect(0, 32, 896, 576));
   QStringList labels;
   for (QLabel* label : window.clientArea()->findChildren<QLabel*>()) {
