@@ -35,13 +35,20 @@ window() {
 
 # Starts the program with ARGS (log in $WORK/sonvel-N.log) and dismisses the device messages
 # that come before everything else, counting them in `boxes`; returns once the main window or
-# the offer of a recovery copy shows (after 20 seconds at the latest).
+# the offer of a recovery copy shows, after 20 seconds at the latest. A program that ended
+# meanwhile is reported with its log.
 start_sonvel() {
   starts=$((${starts:-0} + 1))
   "$SONVEL" "$@" >"$WORK/sonvel-$starts.log" 2>&1 &
   app=$!
   boxes=0
-  for _ in $(seq 200); do
+  local deadline=$((SECONDS + 20))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if ! kill -0 "$app" 2>/dev/null; then
+      echo "the program ended at its start:" >&2
+      cat "$WORK/sonvel-$starts.log" >&2
+      return 1
+    fi
     if warning=$(window "Sonvel Warning" 1); then
       xdotool windowfocus --sync "$warning" key Return
       boxes=$((boxes + 1))
