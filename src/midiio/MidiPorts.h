@@ -25,8 +25,8 @@ class MidiOutput {
   // sent is lost. Never called on a closed port.
   virtual void send(uint32_t message) = 0;
   // Sends a message that fell due at dueUs (microseconds of the player's clock, which is the
-  // steady clock): a port that writes into timed periods places it at that moment, one period
-  // later, and never before what was sent earlier. Any other port sends it now.
+  // steady clock): a port that writes into timed periods places it at that moment, a constant
+  // latency later, and never before what was sent earlier. Any other port sends it now.
   virtual void sendAt(uint32_t message, uint64_t dueUs) {
     static_cast<void>(dueUs);
     send(message);

@@ -73,8 +73,13 @@ void JackMidiOutPort::sendAt(uint32_t message, uint64_t dueUs) {
   jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&queued), sizeof queued);
 }
 
-// This period plays what fell due during the previous one, each message at the frame that lies
-// as far into this period as its due time lay into that one.
+// How late a sender may be and still have its message placed at its own frame: the player wakes
+// for a due moment a fraction of a millisecond late, and without this margin a message due just
+// before a period starts would miss that period and be written at the start of the next one.
+constexpr int64_t SEND_MARGIN_US = 2000;
+
+// This period plays what fell due during the margin-shifted previous one, each message at the
+// frame that lies as far into this period as its due time lay into that one.
 void JackMidiOutPort::process(jack_nframes_t frames) {
   void* buffer = jack_port_get_buffer(port_, frames);
   jack_midi_clear_buffer(buffer);
@@ -84,18 +89,26 @@ void JackMidiOutPort::process(jack_nframes_t frames) {
   const bool timed = jack_get_cycle_times(client_.handle(), &cycleFrames, &cycleUs, &nextCycleUs,
                                           &periodUs) == 0 &&
                      nextCycleUs > cycleUs;
-  const int64_t span = timed ? static_cast<int64_t>(nextCycleUs - cycleUs) : 1;
   const int64_t thisPeriodUs = static_cast<int64_t>(cycleUs);
+  // The previous period as it was timed then, so that consecutive periods tile the clock without
+  // gap or overlap while the server's estimate of the period length drifts.
+  int64_t previousPeriodUs = previousPeriodUs_;
+  if (previousPeriodUs <= 0 || previousPeriodUs >= thisPeriodUs) {
+    previousPeriodUs = thisPeriodUs - static_cast<int64_t>(nextCycleUs - cycleUs);
+  }
+  previousPeriodUs_ = timed ? thisPeriodUs : 0;
+  const int64_t span = timed ? thisPeriodUs - previousPeriodUs : 1;
   const int64_t shift = steadyMinusJackUs();
   jack_nframes_t frame = 0;
   QueuedMessage queued{};
   while (jack_ringbuffer_read_space(queue_) >= sizeof queued) {
     jack_ringbuffer_peek(queue_, reinterpret_cast<char*>(&queued), sizeof queued);
-    const int64_t due = static_cast<int64_t>(queued.dueUs) - shift;  // on the JACK clock
+    // On the JACK clock, and as late as the margin, which every message shares.
+    const int64_t due = static_cast<int64_t>(queued.dueUs) - shift + SEND_MARGIN_US;
     if (timed && due >= thisPeriodUs) break;  // due during this period: it goes in the next
     jack_ringbuffer_read_advance(queue_, sizeof queued);
     if (timed) {
-      const int64_t at = (due - (thisPeriodUs - span)) * static_cast<int64_t>(frames) / span;
+      const int64_t at = (due - previousPeriodUs) * static_cast<int64_t>(frames) / span;
       frame = static_cast<jack_nframes_t>(
           std::clamp<int64_t>(at, frame, static_cast<int64_t>(frames) - 1));
     }

@@ -13,8 +13,9 @@ namespace sonvel {
 
 // A MIDI output port of our JACK client, exact to the frame: each message is queued with the
 // moment it fell due and written into the period that follows, at the frame of that moment, so
-// that the port's latency is a constant one period. A message never overtakes one queued before
-// it; one that is later than a period goes at the start of the period.
+// that the port's latency is a constant one period and 2 ms (the margin that lets a message sent
+// a little after its due moment keep its frame). A message never overtakes one queued before it;
+// one later than the margin goes at the start of the period.
 class JackMidiOutPort {
  public:
   JackMidiOutPort(JackClient& client, std::string shortName);
@@ -42,7 +43,8 @@ class JackMidiOutPort {
   std::string shortName_;
   jack_port_t* port_ = nullptr;
   jack_ringbuffer_t* queue_ = nullptr;
-  std::mutex writeLock_;  // the ring buffer takes one writer at a time
+  std::mutex writeLock_;          // the ring buffer takes one writer at a time
+  int64_t previousPeriodUs_ = 0;  // process thread: the JACK time the last period started
   int hook_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "JackServer.h"
@@ -113,6 +114,48 @@ TEST_F(JackClientTest, AMessageNeverOvertakesOneQueuedBeforeIt) {
   // before now plus a generous bound.
   EXPECT_GT(stamps[0], before);
   EXPECT_LT(stamps[1], nowUs() + 10'000'000);
+}
+
+// A sender wakes a little after a message's due moment; the message still goes out at the frame
+// of that moment, even when a period started in between (at 256 frames a period starts every
+// 5.3 ms, so ten pairs sent 1.5 ms late cross a period start nearly always).
+TEST_F(JackClientTest, AMessageSentALittleLateKeepsTheFrameOfItsDueMoment) {
+  JackClient client("Sonvel");
+  ASSERT_TRUE(client.open());
+  JackMidiOutPort out(client, "out");
+  JackMidiInPort in(client, "in");
+  ASSERT_TRUE(out.open());
+  ASSERT_TRUE(in.open());
+  ASSERT_EQ(runShell("jack_connect Sonvel:out Sonvel:in").exitCode, 0);
+  std::mutex lock;
+  std::vector<uint64_t> stamps;
+  in.setReceiver([&](uint32_t, uint64_t atUs) {
+    std::lock_guard guard(lock);
+    stamps.push_back(atUs);
+  });
+  const auto nowUs = [] {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+  };
+  constexpr int PAIRS = 10;
+  for (int i = 0; i < PAIRS; ++i) {
+    const uint64_t due = nowUs() - 1500;
+    out.sendAt(0x403C90, due);
+    out.sendAt(0x003C90, due + 3000);
+    std::this_thread::sleep_for(7ms);
+  }
+  ASSERT_TRUE(waitFor(
+      [&] {
+        std::lock_guard guard(lock);
+        return stamps.size() >= 2 * PAIRS;
+      },
+      2s));
+  std::lock_guard guard(lock);
+  for (int i = 0; i < PAIRS; ++i) {
+    const auto apart = static_cast<int64_t>(stamps[2 * i + 1] - stamps[2 * i]);
+    EXPECT_NEAR(apart, 3000, 50) << "pair " << i;  // one frame at 48 kHz is 21 us
+  }
 }
 
 TEST_F(JackClientTest, ListsOtherClientsMidiPortsOnlyByDirection) {
