@@ -138,8 +138,8 @@ TEST_F(JackClientTest, AMessageSentALittleLateKeepsTheFrameOfItsDueMoment) {
                                      std::chrono::steady_clock::now().time_since_epoch())
                                      .count());
   };
-  constexpr int PAIRS = 10;
-  for (int i = 0; i < PAIRS; ++i) {
+  constexpr size_t PAIRS = 10;
+  for (size_t i = 0; i < PAIRS; ++i) {
     const uint64_t due = nowUs() - 1500;
     out.sendAt(0x403C90, due);
     out.sendAt(0x003C90, due + 3000);
@@ -152,7 +152,7 @@ TEST_F(JackClientTest, AMessageSentALittleLateKeepsTheFrameOfItsDueMoment) {
       },
       2s));
   std::lock_guard guard(lock);
-  for (int i = 0; i < PAIRS; ++i) {
+  for (size_t i = 0; i < PAIRS; ++i) {
     const auto apart = static_cast<int64_t>(stamps[2 * i + 1] - stamps[2 * i]);
     EXPECT_NEAR(apart, 3000, 50) << "pair " << i;  // one frame at 48 kHz is 21 us
   }
