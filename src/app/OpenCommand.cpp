@@ -1,5 +1,6 @@
 #include "app/OpenCommand.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "app/SongDocument.h"
@@ -35,8 +36,18 @@ ReadStatus openSong(AppState& state, MessageSink& messages, const std::string& p
   return outcome.status;
 }
 
+UserMessage notOpenedMessage(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  return {"The file \"" + name + "\" could not be opened.", std::string(SONVEL_ERROR),
+          MessageIcon::Error};
+}
+
 void openChosenPath(AppState& state, UserInterface& ui, const std::string& path) {
   state.shell.lastOpenPath = path;
+  if (!isReadableFile(path)) {
+    ui.showMessage(notOpenedMessage(path));
+    return;
+  }
   state.shell.lastOpenRead = openSong(state, ui, path) == ReadStatus::Read;
   // Read or refused, the song was replaced: its history starts here.
   startFreshHistory(state);

@@ -20,9 +20,14 @@ ReadStatus openSong(AppState& state, MessageSink& messages, const std::string& p
 
 // Opens a chosen path as File > Open does: remembers it, opens it and notes whether the file
 // was read. A file that was read becomes the song's file; one that read nothing leaves an empty
-// song without a file (so Save can never write that empty song over the previous file).
+// song without a file (so Save can never write that empty song over the previous file). A file
+// that cannot be opened at all (gone since it was listed or dropped, a folder, unreadable) is
+// reported and changes nothing: an empty song in its place would read as a successful Open.
 // Unsaved changes must be settled first (settleUnsavedChanges).
 void openChosenPath(AppState& state, UserInterface& ui, const std::string& path);
+
+// The message for a chosen file that cannot be opened, naming the file.
+UserMessage notOpenedMessage(const std::string& path);
 
 // File > Open: settles unsaved changes, then asks for a path from the remembered one (or takes
 // shell.chosenOpenPath, when set, without asking) and, if one is chosen, opens it

@@ -504,23 +504,41 @@ std::vector<Run> Reader::deferredRuns(int32_t count) const {
 
 // 4. Entry points ----------------------------------------------------------------------------
 
-// The whole file, or nothing when it cannot be opened or read (a directory, a device).
-bool loadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+// The file opened for reading with its size, or nullptr when it cannot be opened or is not a
+// regular file (a directory, a device).
+std::FILE* openRegularFile(const std::string& path, size_t& size) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
+  if (!file) return nullptr;
   struct stat info {};
-  bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
-  if (ok) {
-    bytes.resize(static_cast<size_t>(info.st_size));
-    const size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
-    ok = !std::ferror(file);
-    bytes.resize(got);
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::fclose(file);
+    return nullptr;
   }
+  size = static_cast<size_t>(info.st_size);
+  return file;
+}
+
+// The whole file, or nothing when it cannot be opened or read.
+bool loadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  size_t size = 0;
+  std::FILE* file = openRegularFile(path, size);
+  if (!file) return false;
+  bytes.resize(size);
+  const size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
+  const bool ok = !std::ferror(file);
+  bytes.resize(got);
   std::fclose(file);
   return ok;
 }
 
 }  // namespace
+
+bool isReadableFile(const std::string& path) {
+  size_t size = 0;
+  std::FILE* file = openRegularFile(path, size);
+  if (file) std::fclose(file);
+  return file != nullptr;
+}
 
 ReadOutcome readMidiBytes(std::span<const uint8_t> bytes, EventStore& store, SongTiming& timing,
                           ChannelPrograms& programs, MessageSink& messages, TrackMerge merge,

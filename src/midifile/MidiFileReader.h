@@ -76,6 +76,9 @@ enum class LastTrack {
   Merged,  // merged into the song, as readWholeMidiFile merges it
 };
 
+// Whether path names a regular file that can be opened for reading.
+bool isReadableFile(const std::string& path);
+
 // The same on the bytes of a file already in memory (never NotOpened).
 ReadOutcome readMidiBytes(std::span<const uint8_t> bytes, EventStore& store, SongTiming& timing,
                           ChannelPrograms& programs, MessageSink& messages,

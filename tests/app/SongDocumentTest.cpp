@@ -221,8 +221,11 @@ TEST_F(SongDocumentTest, AnOpenThatReadNothingLeavesNoFile) {
   writeBytes(song, foreignSong());
   ui.pathAnswers.push_back(song.string());
   command(CommandId::Open);
-  ui.pathAnswers.push_back((dir / "absent.mid").string());
+  // A header too short to be one: the file is refused and the song emptied.
+  writeBytes(dir / "refused.mid", std::string("MThd\0\0\0\2\0\0", 10));
+  ui.pathAnswers.push_back((dir / "refused.mid").string());
   command(CommandId::Open);
+  EXPECT_EQ(app.store.songEvents.count, 0);
   EXPECT_EQ(app.document.currentPath, "");
   EXPECT_EQ(ui.title, "Sonvel");
   pickProgram(40);

@@ -73,7 +73,7 @@ TEST_F(RunCommand, EditsASongThroughTheMenusAndPickers) {
 }
 
 // Open, Tempo, Save as and Open again give the halved song; a refused file and a missing one
-// do not stop the script and report ok false.
+// do not stop the script and report ok false, the missing one with a message naming it.
 TEST_F(RunCommand, OpensSavesAndGoesOnAfterAFailedOpen) {
   const CliResult result = run("open-save.txt");
   EXPECT_EQ(result.exitCode, 0) << result.err;

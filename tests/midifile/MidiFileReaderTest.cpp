@@ -6,6 +6,7 @@
 
 #include "app/AppState.h"
 #include "app/OpenCommand.h"
+#include "app/SongDocument.h"
 #include "midifile/MidiBytes.h"
 #include "midifile/MidiFileReader.h"
 #include "support/FakeUserInterface.h"
@@ -374,6 +375,31 @@ TEST(OpenCommand, AsksWithTheOpenDialogAndOpensAndRemembersTheChosenPath) {
   EXPECT_EQ(state.shell.lastOpenPath, file.path());
   EXPECT_TRUE(state.shell.lastOpenRead);
   EXPECT_EQ(dump(state.store.songEvents), "0:90 3C 40");
+}
+
+// A file gone since it was listed (Open Recent, a drop), or a folder, is reported by name and
+// leaves the song, its file and its changes as they were.
+TEST(OpenCommand, AFileThatCannotBeOpenedIsReportedAndChangesNothing) {
+  AppState state(64);
+  test::FakeUserInterface ui;
+  TempFile file(header(0, 1, 96) + track("00 90 3C 40"));
+  openChosenPath(state, ui, file.path());
+  test::fill(state.store.songEvents, "0:90 3C 40, 100:80 3C 00");  // an edit, not saved
+  refreshSongStatus(state, ui);
+  const std::string folder = std::filesystem::temp_directory_path().string();
+
+  for (const std::string& path : {folder + "/no-such-file.mid", folder}) {
+    SCOPED_TRACE(path);
+    ui.messages.clear();
+    openChosenPath(state, ui, path);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, notOpenedMessage(path).text);
+    EXPECT_EQ(ui.messages[0].caption, "Sonvel Error");
+    EXPECT_EQ(dump(state.store.songEvents), "0:90 3C 40, 100:80 3C 00");
+    EXPECT_EQ(state.document.currentPath, file.path());
+    EXPECT_TRUE(songChanged(state.document));
+  }
+  EXPECT_EQ(notOpenedMessage("/songs/gone.mid").text, "The file \"gone.mid\" could not be opened.");
 }
 
 }  // namespace
