@@ -14,7 +14,12 @@ extern char** environ;
 namespace sonvel::test {
 namespace {
 
-int spawn(const std::vector<std::string>& argv, const std::string& stdoutPath) {
+// The child is started through setpriv so that it gets SIGTERM when the test process ends
+// without running its destructors (a sanitizer halting it, a crash): a private server must not
+// outlive the test that started it.
+int spawn(const std::vector<std::string>& command, const std::string& stdoutPath) {
+  std::vector<std::string> argv{"setpriv", "--pdeathsig", "TERM", "--"};
+  argv.insert(argv.end(), command.begin(), command.end());
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   const std::string out = stdoutPath.empty() ? "/dev/null" : stdoutPath;

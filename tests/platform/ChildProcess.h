@@ -9,7 +9,8 @@ namespace sonvel::test {
 
 // A server or recorder a test starts and ends itself: started with posix_spawn, standard
 // output to a file when given (else discarded), ended with SIGTERM (SIGKILL after 3 s) by its
-// own pid when the object goes.
+// own pid when the object goes, and with SIGTERM when the process that started it ends. Create
+// it on a thread that outlives it (the test's own), since the end of the starting thread counts.
 class ChildProcess {
  public:
   ChildProcess(const std::vector<std::string>& argv, const std::string& stdoutPath = "");
