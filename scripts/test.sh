@@ -22,8 +22,10 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # A display number of its own from a random start: two runs of -a from the same start can both
-# take the first free number, and one program then finds no display.
-xvfb=(xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x800x24")
+# take the first free number, and one program then finds no display. -noreset: the server would
+# otherwise reset whenever its last client leaves, and a program started at that moment (the
+# window benchmark starts and stops the program six times) cannot connect and aborts.
+xvfb=(xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x800x24 -noreset")
 sanitizers=$root/tests/sanitizers
 
 # --- stage bookkeeping: each stage's time is printed at the end, also when one fails ----------

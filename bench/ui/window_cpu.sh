@@ -3,7 +3,7 @@
 # start to its first window on screen, and its CPU use (user + system, all threads) while a
 # two-minute song plays, against the same program idle for as long, measured in the same run.
 #
-#   xvfb-run -a -s "-screen 0 1280x800x24" bench/ui/window_cpu.sh BUILD_DIR [SECONDS]
+#   xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bench/ui/window_cpu.sh BUILD_DIR [SECONDS]
 #
 # SECONDS defaults to 10, or 1 in a quick run (SONVEL_BENCH_QUICK=1), which only shows that the
 # program starts, opens the song and plays it.
@@ -52,7 +52,8 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # Start-up: from the start of the process to its first window on screen (the missing-input
 # warning, shown while the main window is created, when no MIDI input port exists), five times.
-trap 'kill ${app:-} $pa 2>/dev/null; rm -rf "$work"' EXIT
+# The servers are waited for before their folder goes: one still writing there makes rm fail.
+trap 'kill ${app:-} $pa 2>/dev/null; wait; rm -rf "$work"' EXIT
 times=()
 for run in 1 2 3 4 5 6; do
   start=$(date +%s%N)

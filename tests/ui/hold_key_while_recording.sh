@@ -2,7 +2,7 @@
 # A held computer key in the real program: records while Z is held for two seconds (long
 # enough for the X server to repeat it many times), keeps the recording and saves the song as
 # OUT.
-# Usage: xvfb-run -a -s "-screen 0 1280x800x24" hold_key_while_recording.sh SONVEL OUT WORKDIR
+# Usage: xvfb-run -a -s "-screen 0 1280x800x24 -noreset" hold_key_while_recording.sh SONVEL OUT WORKDIR
 set -u
 SONVEL=$1 out=$2 WORK=$3
 . "$(dirname "$0")/window_session.sh"

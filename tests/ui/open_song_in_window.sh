@@ -2,7 +2,7 @@
 # Starts the real program on the X display of xvfb-run, opens SONG through File > Open by typing
 # its path into the dialog (or, with HOW "argument", names SONG on the command line), and takes
 # a screenshot of the screen. The program's console output goes to WORKDIR/sonvel-1.log.
-# Usage: xvfb-run -a -s "-screen 0 1280x800x24" open_song_in_window.sh SONVEL SONG OUT.png WORKDIR [HOW]
+# Usage: xvfb-run -a -s "-screen 0 1280x800x24 -noreset" open_song_in_window.sh SONVEL SONG OUT.png WORKDIR [HOW]
 set -u
 SONVEL=$1 song=$2 out=$3 WORK=$4 how=${5:-dialog}
 . "$(dirname "$0")/window_session.sh"

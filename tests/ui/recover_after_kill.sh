@@ -2,7 +2,7 @@
 # Crash recovery in the real program: opens SONG, renames its track, waits for the recovery
 # copy, kills the program (SIGKILL), starts it again, restores the copy and saves the restored
 # song as OUT with Save as.
-# Usage: xvfb-run -a -s "-screen 0 1280x800x24" recover_after_kill.sh SONVEL SONG OUT WORKDIR
+# Usage: xvfb-run -a -s "-screen 0 1280x800x24 -noreset" recover_after_kill.sh SONVEL SONG OUT WORKDIR
 set -u
 SONVEL=$1 song=$2 out=$3 WORK=$4
 . "$(dirname "$0")/window_session.sh"

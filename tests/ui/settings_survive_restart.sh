@@ -3,7 +3,7 @@
 # Each run dismisses the boxes shown at start-up (and counts them), toggles Midi > Metronome,
 # and quits through File > Exit; the config file is copied after each run. Prints
 # "run N boxes B" per run.
-# Usage: xvfb-run -a -s "-screen 0 1280x800x24" settings_survive_restart.sh SONVEL WORKDIR
+# Usage: xvfb-run -a -s "-screen 0 1280x800x24 -noreset" settings_survive_restart.sh SONVEL WORKDIR
 set -u
 SONVEL=$1 WORK=$2
 . "$(dirname "$0")/window_session.sh"
