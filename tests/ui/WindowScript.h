@@ -15,9 +15,10 @@ namespace sonvel::test {
 // cannot connect and aborts.
 inline int runWindowScript(const QString& script, const QStringList& arguments,
                            const QString& log) {
-  QString command = QString("xvfb-run -a -n %1 -s '-screen 0 1280x800x24 -noreset' bash '%2/tests/ui/%3'")
-                        .arg(QRandomGenerator::global()->bounded(100, 900))
-                        .arg(SONVEL_SOURCE_DIR, script);
+  QString command =
+      QString("xvfb-run -a -n %1 -s '-screen 0 1280x800x24 -noreset' bash '%2/tests/ui/%3'")
+          .arg(QRandomGenerator::global()->bounded(100, 900))
+          .arg(SONVEL_SOURCE_DIR, script);
   for (const QString& argument : arguments) command += " '" + argument + "'";
   command += " > '" + log + "' 2>&1";
   return std::system(command.toLocal8Bit().constData());
