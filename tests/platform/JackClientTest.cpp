@@ -26,6 +26,46 @@ std::string listedPorts() {
   return runShell("jack_lsp").out;
 }
 
+// A moment of the steady clock in microseconds, the clock messages are sent and stamped on.
+uint64_t nowUs() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+// Our output wired to our input on one client, keeping what arrives with its stamps.
+struct Loopback {
+  bool open() {
+    if (!client.open() || !out.open() || !in.open()) return false;
+    in.setReceiver([this](uint32_t message, uint64_t atUs) {
+      std::lock_guard guard(lock);
+      received.push_back(message);
+      stamps.push_back(atUs);
+    });
+    return runShell("jack_connect Sonvel:out Sonvel:in").exitCode == 0;
+  }
+  void clear() {
+    std::lock_guard guard(lock);
+    received.clear();
+    stamps.clear();
+  }
+  bool waitForMessages(size_t count) {
+    return waitFor(
+        [&] {
+          std::lock_guard guard(lock);
+          return received.size() >= count;
+        },
+        2s);
+  }
+
+  JackClient client{"Sonvel"};
+  JackMidiOutPort out{client, "out"};
+  JackMidiInPort in{client, "in"};
+  std::mutex lock;
+  std::vector<uint32_t> received;
+  std::vector<uint64_t> stamps;
+};
+
 TEST_F(JackClientTest, PortsBelongToOneClientAndConnectByName) {
   JackClient client("Sonvel");
   ASSERT_TRUE(client.open());
@@ -69,91 +109,43 @@ TEST_F(JackClientTest, PortsBelongToOneClientAndConnectByName) {
 // A message due later holds back what is sent after it, even a message due at once; each one
 // arrives stamped with a moment of the steady clock.
 TEST_F(JackClientTest, AMessageNeverOvertakesOneQueuedBeforeIt) {
-  JackClient client("Sonvel");
-  ASSERT_TRUE(client.open());
-  JackMidiOutPort out(client, "out");
-  JackMidiInPort in(client, "in");
-  ASSERT_TRUE(out.open());
-  ASSERT_TRUE(in.open());
-  ASSERT_EQ(runShell("jack_connect Sonvel:out Sonvel:in").exitCode, 0);
-  std::mutex lock;
-  std::vector<uint32_t> received;
-  std::vector<uint64_t> stamps;
-  in.setReceiver([&](uint32_t message, uint64_t atUs) {
-    std::lock_guard guard(lock);
-    received.push_back(message);
-    stamps.push_back(atUs);
-  });
-  const auto nowUs = [] {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
-  };
+  Loopback loop;
+  ASSERT_TRUE(loop.open());
   const uint64_t before = nowUs();
   bool arrived = false;
   for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
-    {
-      std::lock_guard guard(lock);
-      received.clear();
-      stamps.clear();
-    }
-    out.sendAt(0x403C90, nowUs() + 50'000);
-    out.send(0x003C90);
-    arrived = waitFor(
-        [&] {
-          std::lock_guard guard(lock);
-          return received.size() >= 2;
-        },
-        2s);
+    loop.clear();
+    loop.out.sendAt(0x403C90, nowUs() + 50'000);
+    loop.out.send(0x003C90);
+    arrived = loop.waitForMessages(2);
   }
   ASSERT_TRUE(arrived);
-  std::lock_guard guard(lock);
-  EXPECT_EQ(received, (std::vector<uint32_t>{0x403C90, 0x003C90}));
-  EXPECT_LE(stamps[0], stamps[1]);
+  std::lock_guard guard(loop.lock);
+  EXPECT_EQ(loop.received, (std::vector<uint32_t>{0x403C90, 0x003C90}));
+  EXPECT_LE(loop.stamps[0], loop.stamps[1]);
   // Stamps are moments of the steady clock, not of another clock: after the first send, and
   // before now plus a generous bound.
-  EXPECT_GT(stamps[0], before);
-  EXPECT_LT(stamps[1], nowUs() + 10'000'000);
+  EXPECT_GT(loop.stamps[0], before);
+  EXPECT_LT(loop.stamps[1], nowUs() + 10'000'000);
 }
 
 // A sender wakes a little after a message's due moment; the message still goes out at the frame
 // of that moment, even when a period started in between (at 256 frames a period starts every
 // 5.3 ms, so ten pairs sent 1.5 ms late cross a period start nearly always).
 TEST_F(JackClientTest, AMessageSentALittleLateKeepsTheFrameOfItsDueMoment) {
-  JackClient client("Sonvel");
-  ASSERT_TRUE(client.open());
-  JackMidiOutPort out(client, "out");
-  JackMidiInPort in(client, "in");
-  ASSERT_TRUE(out.open());
-  ASSERT_TRUE(in.open());
-  ASSERT_EQ(runShell("jack_connect Sonvel:out Sonvel:in").exitCode, 0);
-  std::mutex lock;
-  std::vector<uint64_t> stamps;
-  in.setReceiver([&](uint32_t, uint64_t atUs) {
-    std::lock_guard guard(lock);
-    stamps.push_back(atUs);
-  });
-  const auto nowUs = [] {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
-  };
+  Loopback loop;
+  ASSERT_TRUE(loop.open());
   constexpr size_t PAIRS = 10;
   for (size_t i = 0; i < PAIRS; ++i) {
     const uint64_t due = nowUs() - 1500;
-    out.sendAt(0x403C90, due);
-    out.sendAt(0x003C90, due + 3000);
+    loop.out.sendAt(0x403C90, due);
+    loop.out.sendAt(0x003C90, due + 3000);
     std::this_thread::sleep_for(7ms);
   }
-  ASSERT_TRUE(waitFor(
-      [&] {
-        std::lock_guard guard(lock);
-        return stamps.size() >= 2 * PAIRS;
-      },
-      2s));
-  std::lock_guard guard(lock);
+  ASSERT_TRUE(loop.waitForMessages(2 * PAIRS));
+  std::lock_guard guard(loop.lock);
   for (size_t i = 0; i < PAIRS; ++i) {
-    const auto apart = static_cast<int64_t>(stamps[2 * i + 1] - stamps[2 * i]);
+    const auto apart = static_cast<int64_t>(loop.stamps[2 * i + 1] - loop.stamps[2 * i]);
     EXPECT_NEAR(apart, 3000, 50) << "pair " << i;  // one frame at 48 kHz is 21 us
   }
 }
